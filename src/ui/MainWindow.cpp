@@ -1,0 +1,125 @@
+#include "ui/MainWindow.h"
+
+#include "ui/ClientArea.h"
+#include "ui/EventQueue.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+constexpr int statusStripHeight = 18;
+constexpr int frameWait = 2000;
+
+QString withoutAccessKeys(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+MainWindow::MainWindow(EventQueue& queue)
+    : queue(queue)
+    , client(new ClientArea)
+{
+    setCentralWidget(client);
+    // Menus stay in the window, where the client area's geometry counts on them.
+    menuBar()->setNativeMenuBar(false);
+    auto* strip = new QStatusBar;
+    strip->setFixedHeight(statusStripHeight);
+    setStatusBar(strip);
+}
+
+MainWindow* MainWindow::create(EventQueue& queue, const QString& title, int x, int y, int width, int height)
+{
+    auto* window = new MainWindow(queue);
+    window->setWindowTitle(title);
+    window->fitFrameInto(x, y, width, height);
+    return window;
+}
+
+// The content is width wide; the window manager's frame is only known once the
+// window is on screen, so the height is fitted then to keep the outer frame
+// height high. The wait has a deadline in case the window system never shows it.
+void MainWindow::fitFrameInto(int x, int y, int width, int height)
+{
+    const QRect usable = QGuiApplication::primaryScreen()->availableGeometry();
+    resize(width, height);
+    move(usable.topLeft() + QPoint(x, y));
+    show();
+    raise();
+    activateWindow();
+
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(frameWait);
+    while (!windowHandle()->isExposed() && deadline.isActive())
+        QGuiApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+
+    const QMargins frame = windowHandle()->frameMargins();
+    resize(width, height - frame.top() - frame.bottom());
+}
+
+QMenu* MainWindow::createMenu(const QString& text, int tag)
+{
+    QMenu* menu = menuBar()->addMenu(withoutAccessKeys(text));
+    menu->menuAction()->setData(tag);
+    return menu;
+}
+
+QAction* MainWindow::createMenuItem(QMenu* menu, const QString& text, int tag)
+{
+    QAction* item = menu->addAction(withoutAccessKeys(text));
+    item->setData(tag);
+    connect(item, &QAction::triggered, this, [this, item, tag] { queue.post({EventKind::MenuAction, item, tag}); });
+    return item;
+}
+
+void MainWindow::refreshMenus()
+{
+    menuBar()->update();
+}
+
+ClientArea* MainWindow::clientArea() const
+{
+    return client;
+}
+
+int MainWindow::clientWidth() const
+{
+    return client->width();
+}
+
+void MainWindow::setDefaultButton(QPushButton* button)
+{
+    button->setDefault(true);
+    defaultButton = button;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The window stays: only the program's loop ends the process.
+    event->ignore();
+    queue.post({EventKind::WindowClose, this, 0});
+}
+
+// Return reaches the window when the widget with the focus leaves it unused,
+// as a text field does; then it presses the default button.
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool isReturn = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier)
+                          || (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
+    if (isReturn && defaultButton && defaultButton->isEnabled() && defaultButton->isVisible()) {
+        defaultButton->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
