@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -82,9 +83,12 @@ QAction* MainWindow::createMenuItem(QMenu* menu, const QString& text, int tag)
     return item;
 }
 
+// The menu bar takes its height from its first menus; laying the window out
+// now gives the client area its final size before any control is placed.
 void MainWindow::refreshMenus()
 {
     menuBar()->update();
+    layout()->activate();
 }
 
 ClientArea* MainWindow::clientArea() const

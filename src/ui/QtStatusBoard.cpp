@@ -4,7 +4,6 @@
 #include "ui/EventQueue.h"
 #include "ui/MainWindow.h"
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,41 +61,81 @@ QPushButton* QtStatusBoard::button() const
 
 void QtStatusBoard::setStatusText(int position, const std::u16string& text)
 {
-    onGuiThread([line = devStatus[position], text = QString::fromStdU16String(text)] {
-        if (line->text() == text)
-            return;
-        line->setText(text);
-        // A text wider than the line shows its beginning.
-        line->setCursorPosition(0);
-    });
+    request({Change::Kind::StatusText, position, QString::fromStdU16String(text)});
 }
 
 void QtStatusBoard::setButtonText(const std::u16string& text)
 {
-    onGuiThread([button = goHome, text = QString::fromStdU16String(text)] { button->setText(text); });
+    request({Change::Kind::ButtonText, 0, QString::fromStdU16String(text)});
 }
 
 void QtStatusBoard::disableButton()
 {
-    onGuiThread([button = goHome] { button->setEnabled(false); });
+    request({Change::Kind::DisableButton, 0, {}});
 }
 
 void QtStatusBoard::hideButton()
 {
-    onGuiThread([button = goHome] { button->hide(); });
+    request({Change::Kind::HideButton, 0, {}});
 }
 
-// Qt's posted events for one receiver are delivered first in, first out, so
-// every change from every thread keeps its place in one order. A change made
-// on the GUI thread itself takes effect at once, after those still waiting.
-template <typename Change>
-void QtStatusBoard::onGuiThread(Change&& change)
+// One queue for every control keeps every change in the order it was made.
+// A change made on the GUI thread itself takes effect at once, after those
+// still waiting. Other threads only queue theirs and, when the queue was
+// empty, wake the GUI thread once for the whole batch.
+void QtStatusBoard::request(Change change)
 {
     if (QThread::currentThread() == thread()) {
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        change();
-    } else
-        QMetaObject::invokeMethod(this, std::forward<Change>(change), Qt::QueuedConnection);
+        applyPendingChanges();
+        apply(change);
+        return;
+    }
+    bool wakeGuiThread = false;
+    {
+        std::scoped_lock lock(pendingMutex);
+        pending.push_back(std::move(change));
+        wakeGuiThread = !wakeUpPosted;
+        wakeUpPosted = true;
+    }
+    if (wakeGuiThread)
+        QMetaObject::invokeMethod(
+            this, [this] { applyPendingChanges(); }, Qt::QueuedConnection);
+}
+
+void QtStatusBoard::applyPendingChanges()
+{
+    std::vector<Change> batch;
+    {
+        std::scoped_lock lock(pendingMutex);
+        batch.swap(pending);
+        wakeUpPosted = false;
+    }
+    for (const Change& change : batch)
+        apply(change);
+}
+
+void QtStatusBoard::apply(const Change& change)
+{
+    switch (change.kind) {
+    case Change::Kind::StatusText: {
+        QLineEdit* line = devStatus[change.position];
+        if (line->text() == change.text)
+            return;
+        line->setText(change.text);
+        // A text wider than the line shows its beginning.
+        line->setCursorPosition(0);
+        return;
+    }
+    case Change::Kind::ButtonText:
+        goHome->setText(change.text);
+        return;
+    case Change::Kind::DisableButton:
+        goHome->setEnabled(false);
+        return;
+    case Change::Kind::HideButton:
+        goHome->hide();
+        return;
+    }
 }
 
 bool QtStatusBoard::eventFilter(QObject* watched, QEvent* event)

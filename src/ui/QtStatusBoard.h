@@ -3,8 +3,11 @@
 #include "office/StatusBoard.h"
 
 #include <QObject>
+#include <QString>
 
 #include <array>
+#include <mutex>
+#include <vector>
 
 class EventQueue;
 class MainWindow;
@@ -12,9 +15,9 @@ class QLineEdit;
 class QPushButton;
 
 // The ten status lines and the end-of-day button in the main window. Changes
-// requested on other threads are posted to the GUI thread's queue, one queue
-// for every control, so they take effect in the order they were made and the
-// caller never waits.
+// requested on other threads wait in one first-in, first-out queue, guarded by
+// pendingMutex, until the GUI thread applies them; the caller never waits for
+// the GUI thread.
 class QtStatusBoard : public QObject, public StatusBoard {
     Q_OBJECT
 
@@ -38,11 +41,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <typename Change>
-    void onGuiThread(Change&& change);
+    struct Change {
+        enum class Kind { StatusText, ButtonText, DisableButton, HideButton };
+        Kind kind;
+        int position;
+        QString text;
+    };
+
+    void request(Change change);
+    void applyPendingChanges();
+    void apply(const Change& change);
 
     MainWindow& window;
     EventQueue& queue;
     std::array<QLineEdit*, lineCount> devStatus{};
     QPushButton* goHome = nullptr;
+
+    std::mutex pendingMutex;
+    std::vector<Change> pending;
+    bool wakeUpPosted = false;
 };
