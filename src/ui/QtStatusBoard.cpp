@@ -45,6 +45,9 @@ void QtStatusBoard::createButton()
     setBlackText(button, QPalette::ButtonText);
     window.clientArea()->addControl(button, QRect(240, 400, 140, 24));
     window.setDefaultButton(button);
+    // The focus starts on the button rather than in a text field, whose caret
+    // would blink, and so wake the program, for as long as the window is open.
+    button->setFocus();
     connect(button, &QPushButton::clicked, this, [this, button] { queue.post({EventKind::GadgetAction, button, 0}); });
     goHome = button;
 }
@@ -133,6 +136,9 @@ void QtStatusBoard::apply(const Change& change)
         goHome->setEnabled(false);
         return;
     case Change::Kind::HideButton:
+        // Hiding a focused button would hand the focus, and a blinking caret,
+        // to the next text field.
+        goHome->clearFocus();
         goHome->hide();
         return;
     }
