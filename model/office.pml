@@ -14,6 +14,8 @@
  *   KEEP_LOCK   returnCup forgets to unlock on the last-cup path
  *                                               -> deadlock check must fail
  *   NO_HIDE     returnCup never hides goHome    -> done must fail
+ *   EOB_FIRST   SignalEOB raises EOB before the button -> closing must fail
+ *   BREW_ADDS   brewing adds 1600 ml instead of setting it (see README)
  */
 
 #ifndef N
@@ -75,8 +77,12 @@ inline giveCoffee()
 	lock();
 	if
 	:: hasCoffee <= 0 ->
-		skip;              /* brewing: 8 stages, lock held throughout */
+		/* brewing: 8 stages, lock held throughout */
+#ifdef BREW_ADDS
+		hasCoffee = hasCoffee + POT
+#else
 		hasCoffee = POT    /* set, not added */
+#endif
 	:: else
 	fi;
 	hasCoffee = hasCoffee - SERVING;
@@ -90,19 +96,20 @@ inline returnCup()
 	if
 	:: hasCups == CUPS ->
 		/* last-cup text, then the button goes away */
-#ifndef NO_HIDE
-		goHomeVisible = 0;
+#ifdef NO_HIDE
+		skip
+#else
+		goHomeVisible = 0
 #endif
 #ifdef KEEP_LOCK
-		goto returned      /* leaves returnCup without unlocking */
-#else
-		skip
+		; goto returned      /* leaves returnCup still holding myMutex */
 #endif
 	:: else
 	fi;
-	unlock();
-returned:
-	skip
+	unlock()
+#ifdef KEEP_LOCK
+	; returned: skip
+#endif
 }
 
 /*
@@ -138,9 +145,14 @@ active [N] proctype Developer()
 /* GUI thread: SignalEOB, at any moment */
 active proctype Gui()
 {
+#ifdef EOB_FIRST
+	EOB = 1;
+#endif
 	goHomeClosing = 1;
 	goHomeEnabled = 0;
+#ifndef EOB_FIRST
 	EOB = 1
+#endif
 }
 
 #define allHome (wentHome == N)
@@ -158,8 +170,10 @@ ltl bounds  { [] (hasCups >= 0 && hasCups <= CUPS &&
 /* a full pot is never seen from outside the machine */
 ltl between { [] (inside == 0 -> hasCoffee <= POT - SERVING) }
 
-/* the button says "closing" and is disabled once EOB is up */
-ltl closing { [] (EOB -> (goHomeClosing && !goHomeEnabled)) }
+/* the button says "closing" and is disabled once EOB is up, and it is
+ * hidden only after EOB (nobody returns a cup before that) */
+ltl closing { [] ((EOB -> (goHomeClosing && !goHomeEnabled)) &&
+                  (!goHomeVisible -> EOB)) }
 
 /* after EOB everybody returns his cup and goes home (weak fairness) */
 ltl home    { [] (EOB -> <> allHome) }

@@ -8,6 +8,9 @@ Application::Application(int& argc, char** argv, EventQueue& queue)
 {
     // The program's loop, not Qt's, decides when the process ends.
     setQuitOnLastWindowClosed(false);
+    // Menus stay in the window, where the client area's geometry counts on
+    // them; nor does looking for a desktop-wide menu bar start a D-Bus thread.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
 }
 
 void Application::setTitle(const QString& title)

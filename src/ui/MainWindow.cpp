@@ -31,8 +31,9 @@ MainWindow::MainWindow(EventQueue& queue)
     , client(new ClientArea)
 {
     setCentralWidget(client);
-    // Menus stay in the window, where the client area's geometry counts on them.
-    menuBar()->setNativeMenuBar(false);
+    // The menu bar exists before the window is shown: one made later, when the
+    // first menu is added, would stay hidden.
+    setMenuBar(new QMenuBar);
     auto* strip = new QStatusBar;
     strip->setFixedHeight(statusStripHeight);
     setStatusBar(strip);

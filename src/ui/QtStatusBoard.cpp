@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <limits>
+
 namespace {
 
 void setBlackText(QWidget* control, QPalette::ColorRole role)
@@ -31,6 +33,8 @@ void QtStatusBoard::createStatusLines()
     for (int i = 0; i < lineCount; ++i) {
         const int width = window.clientWidth() - 8;
         auto* line = new QLineEdit;
+        // Texts of any length are shown whole; Qt's default cuts them at 32767.
+        line->setMaxLength(std::numeric_limits<int>::max());
         setBlackText(line, QPalette::Text);
         window.clientArea()->addControl(line, QRect(4, 4 + 30 * i, width, 24));
         connect(line, &QLineEdit::textEdited, this, [this, line] { queue.post({EventKind::GadgetAction, line, 0}); });
@@ -146,8 +150,12 @@ void QtStatusBoard::apply(const Change& change)
 
 bool QtStatusBoard::eventFilter(QObject* watched, QEvent* event)
 {
-    // Opening a menu only borrows the focus; the editing goes on.
-    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        queue.post({EventKind::GadgetLostFocus, watched, 0});
+    // Opening a menu, or walking the menu bar by keyboard once a menu is
+    // closed with Escape, only borrows the focus; the editing goes on.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+            queue.post({EventKind::GadgetLostFocus, watched, 0});
+    }
     return QObject::eventFilter(watched, event);
 }
