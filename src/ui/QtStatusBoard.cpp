@@ -11,8 +11,6 @@
 
 #include <limits>
 
-#include <limits>
-
 namespace {
 
 void setBlackText(QWidget* control, QPalette::ColorRole role)
@@ -35,8 +33,6 @@ void QtStatusBoard::createStatusLines()
     for (int i = 0; i < lineCount; ++i) {
         const int width = window.clientWidth() - 8;
         auto* line = new QLineEdit;
-        // Texts are shown whole, however long: Qt would cut them at 32767.
-        line->setMaxLength(std::numeric_limits<int>::max());
         // Texts of any length are shown whole; Qt's default cuts them at 32767.
         line->setMaxLength(std::numeric_limits<int>::max());
         setBlackText(line, QPalette::Text);
