@@ -1,0 +1,272 @@
+#include "Program.h"
+#include "FixedRandomSource.h"
+#include "SteppedSleeper.h"
+#include "ThreadCount.h"
+#include "ui/Application.h"
+#include "ui/EventQueue.h"
+#include "ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto cupSleep = 400ms;
+constexpr auto stepSleep = 600ms;
+
+const std::array<QString, Office::teamSize> names = {"Vendel", "Quobin",   "Trazzler", "Mirrowen", "Felgar",
+                                                     "Oskrit", "Palveyor", "Zunder",   "Drumbel",  "Kestl"};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Developer::EOB = false;
+    }
+
+    // Every developer goes home against sleeps that no longer wait; threads
+    // still attached are joined, detached ones are waited for. Only then is
+    // what they use destroyed.
+    void TearDown() override
+    {
+        Developer::EOB = true;
+        sleeper.openAll();
+        for (std::thread& handle : program->handles) {
+            if (handle.joinable())
+                handle.join();
+        }
+        const bool workersEnded = waitForThreadCount(threadsBefore, 10s);
+        EXPECT_TRUE(workersEnded) << "every worker thread should have ended";
+        Developer::EOB = false;
+        if (!workersEnded) {
+            // Left in place for the workers still using it.
+            (void)program.release();
+            return;
+        }
+        MainWindow* window = program->AppWindow;
+        program.reset();
+        delete window;
+    }
+
+    void startOffice()
+    {
+        program->setApplicationTitle();
+        program->createMainWindow();
+        program->createMenus();
+        program->createStatusLines();
+        program->createButton();
+        program->createMachine();
+        program->createDevelopers();
+        threadsBefore = runningThreadCount();
+        program->startWorkerThreads();
+    }
+
+    QLineEdit* line(int position) const
+    {
+        return program->board->statusLines()[position];
+    }
+
+    EventQueue queue;
+    SteppedSleeper sleeper;
+    FixedRandomSource random{1};
+    std::vector<int> exitStatuses;
+    std::unique_ptr<Program> program =
+        std::make_unique<Program>(queue, sleeper, random, [this](int status) { exitStatuses.push_back(status); });
+    int threadsBefore = runningThreadCount();
+};
+
+TEST_F(ProgramTest, StartUpCreatesEachObjectOnceAndGivesDeveloperIHisOwnThreadAndLine)
+{
+    // Each developer waits in his first sleep, at the machine for his cup, and
+    // at the end of his first step; his other sleeps pass at once.
+    sleeper.holdWhen([](const auto& sleeps) { return sleeps.size() == 1 || sleeps.back() == stepSleep; });
+
+    program->setApplicationTitle();
+    EXPECT_EQ(Application::title(), "Perkaroo");
+    program->createMainWindow();
+    ASSERT_NE(program->AppWindow, nullptr);
+    EXPECT_EQ(program->AppWindow->windowTitle(), "Perkaroo");
+    EXPECT_TRUE(program->AppWindow->isVisible());
+    const auto topLevels = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::ranges::count_if(topLevels, [](QWidget* widget) { return qobject_cast<MainWindow*>(widget); }), 1);
+
+    program->createMenus();
+    const QList<QAction*> menus = program->AppWindow->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0], program->fileMenu->menuAction());
+    EXPECT_EQ(menus[1], program->helpMenu->menuAction());
+    EXPECT_EQ(program->fileMenu->title(), "File");
+    EXPECT_EQ(program->helpMenu->title(), "Help");
+    EXPECT_EQ(program->fileMenu->actions(), QList<QAction*>{program->xit});
+    EXPECT_EQ(program->helpMenu->actions(), QList<QAction*>{program->about});
+    EXPECT_EQ(program->xit->text(), "Exit");
+    EXPECT_EQ(program->about->text(), "About...");
+    EXPECT_EQ(program->fileMenu->menuAction()->data(), 0);
+    EXPECT_EQ(program->xit->data(), 1);
+    EXPECT_EQ(program->helpMenu->menuAction()->data(), 2);
+    EXPECT_EQ(program->about->data(), 3);
+    for (const QAction* item : {program->xit, program->about})
+        EXPECT_TRUE(item->shortcut().isEmpty());
+
+    program->createStatusLines();
+    program->createButton();
+    EXPECT_EQ(program->AppWindow->findChildren<QLineEdit*>().size(), Office::teamSize);
+    const auto buttons = program->AppWindow->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0], program->board->button());
+    EXPECT_EQ(buttons[0]->text(), "Go home, guys!");
+
+    program->createMachine();
+    const CoffeeMachine* Luigi = program->office.Luigi.get();
+    ASSERT_NE(Luigi, nullptr);
+    EXPECT_NE(Luigi->myMutex, nullptr);
+    EXPECT_EQ(Luigi->hasCups, 10);
+    EXPECT_EQ(Luigi->hasCoffee, 0);
+
+    program->createDevelopers();
+    for (int i = 0; i < Office::teamSize; ++i) {
+        SCOPED_TRACE("developer " + std::to_string(i));
+        const Developer* developer = program->office.DevTeam[i].get();
+        ASSERT_NE(developer, nullptr);
+        EXPECT_EQ(QString::fromStdU16String(program->office.devName[i]), names[i]);
+        EXPECT_EQ(developer->Name, program->office.devName[i]);
+        EXPECT_EQ(developer->Position, i);
+        EXPECT_EQ(developer->hasCoffee, 0);
+        EXPECT_EQ(developer->machine, Luigi);
+    }
+
+    threadsBefore = runningThreadCount();
+    program->startWorkerThreads();
+    std::set<std::thread::id> threads;
+    for (const std::thread& handle : program->handles) {
+        EXPECT_TRUE(handle.joinable());
+        threads.insert(handle.get_id());
+    }
+    EXPECT_EQ(threads.size(), 10U);
+    EXPECT_EQ(runningThreadCount(), threadsBefore + Office::teamSize);
+
+    // One developer at a time holds the machine in his first sleep, so the
+    // one line not yet accounted for that has a text is his.
+    std::map<std::thread::id, int> lineOf;
+    while (lineOf.size() < Office::teamSize) {
+        std::thread::id newcomer;
+        ASSERT_TRUE(sleeper.waitUntil([&](const SteppedSleeper::Workers& workers) {
+            for (const auto& [thread, worker] : workers) {
+                if (worker.held && worker.sleeps.size() == 1 && !lineOf.contains(thread)) {
+                    EXPECT_EQ(worker.sleeps[0], cupSleep);
+                    newcomer = thread;
+                    return true;
+                }
+            }
+            return false;
+        })) << "a further developer should be at the machine for his cup";
+
+        std::vector<int> written;
+        const auto newLinesWritten = [&] {
+            written.clear();
+            for (int i = 0; i < Office::teamSize; ++i) {
+                const bool accountedFor =
+                    std::ranges::any_of(lineOf, [i](const auto& entry) { return entry.second == i; });
+                if (!accountedFor && !line(i)->text().isEmpty())
+                    written.push_back(i);
+            }
+            return !written.empty();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(newLinesWritten, 5000)) << "the developer at the machine should show his cup";
+        ASSERT_EQ(written.size(), 1U) << "only the developer at the machine has written";
+        const int position = written[0];
+        EXPECT_EQ(line(position)->text(), names[position] + " takes a cup.");
+        EXPECT_EQ(program->handles[position].get_id(), newcomer) << "line " << position << " from another thread";
+        if (lineOf.empty()) {
+            EXPECT_EQ(Luigi->hasCups, 9) << "the first developer takes the first of ten cups";
+            EXPECT_EQ(Luigi->hasCoffee, 0);
+        }
+        lineOf[newcomer] = position;
+        sleeper.wake(newcomer);
+    }
+
+    ASSERT_TRUE(sleeper.waitUntil([](const SteppedSleeper::Workers& workers) {
+        return workers.size() == Office::teamSize && std::ranges::all_of(workers, [](const auto& entry) {
+                   return entry.second.held && entry.second.sleeps.back() == stepSleep;
+               });
+    })) << "every developer should end his first step";
+    const auto everyoneHasCoffee = [&] {
+        for (int i = 0; i < Office::teamSize; ++i) {
+            if (line(i)->text() != names[i] + " takes coffee.")
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(everyoneHasCoffee, 5000)) << "every line should show its developer's coffee";
+    EXPECT_EQ(Luigi->hasCups, 0);
+    EXPECT_EQ(Luigi->hasCoffee, 1200) << "ten cups from one machine: a pot, then eight cups short of another";
+}
+
+TEST_F(ProgramTest, TheLoopEndsTheDayOnTheProgramsOwnButtonAndEndsTheProcessOnClose)
+{
+    startOffice();
+    ASSERT_TRUE(sleeper.waitUntil([](const auto& workers) { return workers.size() == 1; }))
+        << "one developer should be at the machine";
+    EventLoop loop = program->eventLoop();
+
+    loop.handle({EventKind::GadgetAction, program->board->statusLines()[0]});
+    EXPECT_FALSE(Developer::EOB);
+    EXPECT_TRUE(program->board->button()->isEnabled());
+
+    loop.handle({EventKind::GadgetAction, program->board->button()});
+    EXPECT_TRUE(Developer::EOB);
+    EXPECT_EQ(program->board->button()->text(), "Office is closing!");
+    EXPECT_FALSE(program->board->button()->isEnabled());
+    EXPECT_TRUE(std::ranges::none_of(program->handles, &std::thread::joinable));
+    EXPECT_TRUE(exitStatuses.empty());
+
+    loop.handle({EventKind::WindowClose, program->AppWindow});
+    EXPECT_EQ(exitStatuses, std::vector<int>{0});
+}
+
+TEST_F(ProgramTest, AboutShowsItsMessageUnderTheApplicationTitle)
+{
+    startOffice();
+    QString title, message;
+    QStringList buttonTexts;
+    bool critical = true;
+    // Answers the box as soon as it is up; the box's own loop runs the timer.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        message = box->text();
+        critical = box->icon() == QMessageBox::Critical;
+        for (QAbstractButton* button : box->buttons())
+            buttonTexts.push_back(button->text());
+        box->buttons().front()->click();
+    });
+    answer.start(10);
+
+    program->eventLoop().handle({EventKind::MenuAction, program->about, 3});
+
+    EXPECT_EQ(title, "Perkaroo");
+    EXPECT_EQ(message, "Perkaroo only works with coffee!");
+    EXPECT_FALSE(critical);
+    EXPECT_EQ(buttonTexts, QStringList{"OK"});
+    EXPECT_TRUE(exitStatuses.empty());
+    EXPECT_FALSE(Developer::EOB);
+}
+
+} // namespace
