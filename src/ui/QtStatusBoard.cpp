@@ -26,7 +26,9 @@ void setBlackText(QWidget* control, QPalette::ColorRole role)
 QtStatusBoard::QtStatusBoard(MainWindow& window, EventQueue& queue)
     : window(window)
     , queue(queue)
-{}
+{
+    connect(&guiThreadWakeUp, &WakeUpSignal::woken, this, &QtStatusBoard::applyPendingChanges);
+}
 
 void QtStatusBoard::createStatusLines()
 {
@@ -101,12 +103,11 @@ void QtStatusBoard::request(Change change)
     {
         std::scoped_lock lock(pendingMutex);
         pending.push_back(std::move(change));
-        wakeGuiThread = !wakeUpPosted;
-        wakeUpPosted = true;
+        wakeGuiThread = !wakeUpSent;
+        wakeUpSent = true;
     }
     if (wakeGuiThread)
-        QMetaObject::invokeMethod(
-            this, [this] { applyPendingChanges(); }, Qt::QueuedConnection);
+        guiThreadWakeUp.wake();
 }
 
 void QtStatusBoard::applyPendingChanges()
@@ -115,7 +116,7 @@ void QtStatusBoard::applyPendingChanges()
     {
         std::scoped_lock lock(pendingMutex);
         batch.swap(pending);
-        wakeUpPosted = false;
+        wakeUpSent = false;
     }
     for (const Change& change : batch)
         apply(change);

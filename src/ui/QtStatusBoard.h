@@ -1,6 +1,7 @@
 #pragma once
 
 #include "office/StatusBoard.h"
+#include "ui/WakeUpSignal.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +18,7 @@ class QPushButton;
 // The ten status lines and the end-of-day button in the main window. Changes
 // requested on other threads wait in one first-in, first-out queue, guarded by
 // pendingMutex, until the GUI thread applies them; the caller never waits for
-// the GUI thread.
+// the GUI thread and never calls into Qt.
 class QtStatusBoard : public QObject, public StatusBoard {
     Q_OBJECT
 
@@ -57,7 +58,8 @@ private:
     std::array<QLineEdit*, lineCount> devStatus{};
     QPushButton* goHome = nullptr;
 
+    WakeUpSignal guiThreadWakeUp;
     std::mutex pendingMutex;
     std::vector<Change> pending;
-    bool wakeUpPosted = false;
+    bool wakeUpSent = false;
 };

@@ -1,0 +1,103 @@
+#include "ProgramWindow.h"
+
+#include "ui/Application.h"
+#include "ui/Event.h"
+#include "ui/EventQueue.h"
+#include "ui/MainWindow.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+ProgramWindow::ProgramWindow(EventQueue& queue)
+    : queue(queue)
+{
+    Application::setTitle(QStringLiteral("Perkaroo"));
+    window = MainWindow::create(queue, Application::title(), 0, 0, 640, 480);
+    fileMenu = window->createMenu(QStringLiteral("&File"), 0);
+    xit = window->createMenuItem(fileMenu, QStringLiteral("E&xit"), 1);
+    helpMenu = window->createMenu(QStringLiteral("&Help"), 2);
+    about = window->createMenuItem(helpMenu, QStringLiteral("&About..."), 3);
+    window->refreshMenus();
+    board = std::make_unique<QtStatusBoard>(*window, queue);
+    board->createStatusLines();
+    board->createButton();
+}
+
+ProgramWindow::~ProgramWindow()
+{
+    board.reset();
+    delete window;
+    // Deleting the window may still report, for example, a lost focus.
+    takeEvents();
+}
+
+QLineEdit* ProgramWindow::line(int index) const
+{
+    return board->statusLines()[index];
+}
+
+QPushButton* ProgramWindow::goHome() const
+{
+    return board->button();
+}
+
+QStringList ProgramWindow::takeEvents()
+{
+    QStringList events;
+    while (!queue.isEmpty())
+        events << describe(queue.waitForNextEvent());
+    return events;
+}
+
+QString ProgramWindow::describe(const Event& event) const
+{
+    const char* kind = "unknown kind";
+    switch (event.kind) {
+    case EventKind::GadgetAction:
+        kind = "GadgetAction";
+        break;
+    case EventKind::GadgetLostFocus:
+        kind = "GadgetLostFocus";
+        break;
+    case EventKind::WindowClose:
+        kind = "WindowClose";
+        break;
+    case EventKind::MenuAction:
+        kind = "MenuAction";
+        break;
+    case EventKind::AppTerminate:
+        kind = "AppTerminate";
+        break;
+    }
+    return QStringLiteral("%1 %2 %3").arg(QLatin1String(kind), nameOf(event.source)).arg(event.data);
+}
+
+QString ProgramWindow::nameOf(const QObject* source) const
+{
+    if (!source)
+        return QStringLiteral("none");
+    if (source == window)
+        return QStringLiteral("AppWindow");
+    if (source == xit)
+        return QStringLiteral("xit");
+    if (source == about)
+        return QStringLiteral("about");
+    if (source == fileMenu || source == fileMenu->menuAction())
+        return QStringLiteral("fileMenu");
+    if (source == helpMenu || source == helpMenu->menuAction())
+        return QStringLiteral("helpMenu");
+    if (board && source == goHome())
+        return QStringLiteral("goHome");
+    for (int i = 0; board && i < QtStatusBoard::lineCount; ++i)
+        if (source == line(i))
+            return QStringLiteral("devStatus[%1]").arg(i);
+    return QStringLiteral("another object");
+}
+
+bool ProgramWindow::activate()
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
