@@ -7,6 +7,7 @@
 #include "ui/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,7 +50,17 @@ protected:
             if (handle.joinable())
                 handle.join();
         }
-        const bool workersEnded = waitForThreadCount(threadsBefore, 10s);
+        // The lines are read on this thread once the last texts have been
+        // handed over, which orders the workers' last use of the office before
+        // its destruction.
+        const bool everyoneHome = waitUntil(
+            [this] {
+                return std::ranges::all_of(program->board->statusLines(),
+                                           [](QLineEdit* line) { return line->text().endsWith(" went home."); });
+            },
+            10s, [] { QCoreApplication::processEvents(); });
+        EXPECT_TRUE(everyoneHome) << "every developer should have gone home";
+        const bool workersEnded = everyoneHome && waitForThreadCount(threadsBefore, 10s);
         EXPECT_TRUE(workersEnded) << "every worker thread should have ended";
         Developer::EOB = false;
         if (!workersEnded) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 // The program's tests need the one Application of the process before any
 // window, as the program has it.
 int main(int argc, char* argv[])
@@ -12,5 +14,8 @@ int main(int argc, char* argv[])
     ::testing::InitGoogleTest(&argc, argv);
     EventQueue applicationQueue;
     Application application(argc, argv, applicationQueue);
+    // A sanitizer starts a thread of its own with the first thread the process
+    // makes; one made and joined now keeps later thread counts comparable.
+    std::thread([] {}).join();
     return RUN_ALL_TESTS();
 }

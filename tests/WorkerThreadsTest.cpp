@@ -31,7 +31,9 @@ protected:
     }
 
     // Every developer goes home against sleeps that no longer wait; threads
-    // still attached are joined, detached ones are waited for.
+    // still attached are joined, detached ones are waited for. Reading the
+    // last texts through the board orders their last use of the office
+    // before its destruction.
     void TearDown() override
     {
         Developer::EOB = true;
@@ -40,6 +42,17 @@ protected:
             if (handle.joinable())
                 handle.join();
         }
+        EXPECT_TRUE(waitUntil(
+            [this] {
+                for (int i = 0; i < Office::teamSize; ++i) {
+                    const auto history = board.lineHistory(i);
+                    if (history.empty() || history.back().text != office.devName[i] + u" went home.")
+                        return false;
+                }
+                return true;
+            },
+            10s))
+            << "every developer should have gone home";
         EXPECT_TRUE(waitForThreadCount(threadsBefore, 10s)) << "every worker thread should have ended";
         Developer::EOB = false;
     }

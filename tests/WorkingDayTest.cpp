@@ -36,7 +36,17 @@ protected:
     void TearDown() override
     {
         Developer::EOB = true;
-        const bool workersEnded = waitForThreadCount(threadsBefore, 60s);
+        // The lines are read on this thread once the last texts have been
+        // handed over, which orders the workers' last use of the office before
+        // its destruction.
+        const bool everyoneHome = waitUntil(
+            [this] {
+                return std::ranges::all_of(program->board->statusLines(),
+                                           [](QLineEdit* line) { return line->text().endsWith(" went home."); });
+            },
+            60s, [] { QCoreApplication::processEvents(); });
+        EXPECT_TRUE(everyoneHome) << "every developer should have gone home";
+        const bool workersEnded = everyoneHome && waitForThreadCount(threadsBefore, 60s);
         EXPECT_TRUE(workersEnded) << "every worker thread should have ended";
         Developer::EOB = false;
         if (!workersEnded) {
