@@ -1,5 +1,6 @@
 #include "Program.h"
 #include "FixedRandomSource.h"
+#include "ProgramTeardown.h"
 #include "SteppedSleeper.h"
 #include "ThreadCount.h"
 #include "ui/Application.h"
@@ -50,27 +51,8 @@ protected:
             if (handle.joinable())
                 handle.join();
         }
-        // The lines are read on this thread once the last texts have been
-        // handed over, which orders the workers' last use of the office before
-        // its destruction.
-        const bool everyoneHome = waitUntil(
-            [this] {
-                return std::ranges::all_of(program->board->statusLines(),
-                                           [](QLineEdit* line) { return line->text().endsWith(" went home."); });
-            },
-            10s, [] { QCoreApplication::processEvents(); });
-        EXPECT_TRUE(everyoneHome) << "every developer should have gone home";
-        const bool workersEnded = everyoneHome && waitForThreadCount(threadsBefore, 10s);
-        EXPECT_TRUE(workersEnded) << "every worker thread should have ended";
+        destroyOnceEveryoneWentHome(program, threadsBefore, 10s);
         Developer::EOB = false;
-        if (!workersEnded) {
-            // Left in place for the workers still using it.
-            (void)program.release();
-            return;
-        }
-        MainWindow* window = program->AppWindow;
-        program.reset();
-        delete window;
     }
 
     void startOffice()
