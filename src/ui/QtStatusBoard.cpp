@@ -138,11 +138,13 @@ void QtStatusBoard::apply(const Change& change)
         goHome->setText(change.text);
         return;
     case Change::Kind::DisableButton:
+        // A disabled button hands its focus, and a blinking caret, to the
+        // next text field; the window keeps no focus widget instead.
+        goHome->clearFocus();
         goHome->setEnabled(false);
         return;
     case Change::Kind::HideButton:
-        // Hiding a focused button would hand the focus, and a blinking caret,
-        // to the next text field.
+        // Likewise when hidden.
         goHome->clearFocus();
         goHome->hide();
         return;
