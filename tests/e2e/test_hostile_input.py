@@ -1,0 +1,285 @@
+"""Seeded random user input on the real program: clicks anywhere in the window, typing and pasting a
+megabyte into the status lines, Return held down, quick double and triple presses of the button,
+resizes from 1 x 1 to 4000 x 4000, the About box opened and dismissed, menus opened and left. Then the
+close box: the program ends with status 0 within a second and prints nothing. A click on File > Exit
+during the input is a legal end too.
+
+Set PERKAROO_FUZZ_SEED to replay a run's input; the seed used is printed.
+"""
+
+import os
+import random
+import subprocess
+import sys
+import time
+import unittest
+
+from desktop import Desktop, wait_until
+
+# Client-area rectangles the program creates its controls with.
+STATUS_LINE_COUNT = 10
+STATUS_LINE_LEFT, STATUS_LINE_TOP, STATUS_LINE_PITCH, STATUS_LINE_HEIGHT = 4, 4, 30, 24
+BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH, BUTTON_HEIGHT = 240, 400, 140, 24
+
+FUZZ_SECONDS = 15.0
+MOST_PASTES = 3
+MEGABYTE = 1 << 20
+# Every key into a line that holds a megabyte makes the program lay the whole text out again.
+KEYS_INTO_A_HUGE_LINE = 2
+HELP = 1
+# The program may still be working through earlier input (a pasted megabyte takes it a second or
+# more) before it answers the next.
+CATCH_UP = 60
+
+CHARACTERS = "aZ7 !#(\u00e9\u00df\u20ac"
+KEYS = ["BackSpace", "Delete", "Left", "shift+Right", "Home", "shift+End", "ctrl+a", "ctrl+z", "ctrl+x", "ctrl+c",
+        "Escape"]
+
+# Owns the X clipboard with a megabyte of text until it is ended; says "ready" once it does.
+CLIPBOARD_OWNER = f"""
+import sys, tkinter
+root = tkinter.Tk()
+root.withdraw()
+piece = "Megabyte \\u00e9\\u00df\\u20ac "
+root.clipboard_clear()
+root.clipboard_append((piece * ({MEGABYTE} // len(piece) + 1))[:{MEGABYTE}])
+root.update()
+print("ready", flush=True)
+root.mainloop()
+"""
+
+
+def poll_until(condition, timeout):
+    """The condition's true value once it holds within timeout seconds, else None."""
+    try:
+        return wait_until(condition, timeout, "")
+    except AssertionError:
+        return None
+
+
+def tk_is_there():
+    return subprocess.run([sys.executable, "-c", "import tkinter"], capture_output=True).returncode == 0
+
+
+class HostileInputTest(unittest.TestCase):
+    def test_random_input_then_the_close_box(self):
+        seed = int(os.environ.get("PERKAROO_FUZZ_SEED", random.randrange(2**32)))
+        print(f"PERKAROO_FUZZ_SEED={seed}", flush=True)
+        self.chance = random.Random(seed)
+        self.can_paste = tk_is_there()
+        if not self.can_paste:
+            print("no tkinter for this Python: the megabyte is not pasted", flush=True)
+        with Desktop() as desktop:
+            self.desktop = desktop
+            self.program = desktop.launch()
+            self.start_size = self.program.geometry()
+            # Measured once on the painted window: after a resize the window may stay unpainted
+            # for as long as the program is busy.
+            self.menu_bar_height = self.program.menu_bar_height()
+            titles = wait_until(lambda: (lambda found: found if len(found) >= 2 else None)(
+                self.program.menu_title_centres()), 10, "the menu titles File and Help")
+            self.titles = [(x - self.start_size.x, y - self.start_size.y) for x, y in titles[:2]]
+            self.huge_lines = set()
+            self.pastes = 0
+            try:
+                ended_by_exit = self.fuzz()
+            except AssertionError as failure:
+                raise AssertionError(f"{failure} (PERKAROO_FUZZ_SEED={seed})") from None
+            if ended_by_exit:
+                print("ended by File > Exit during the input", flush=True)
+                self.assert_ended_cleanly(seed)
+                return
+            self.wait_until_the_program_has_caught_up()
+            try:
+                self.program.close_cleanly()
+            except AssertionError as failure:
+                raise AssertionError(f"{failure} (PERKAROO_FUZZ_SEED={seed})") from None
+
+    def assert_ended_cleanly(self, seed):
+        status = self.program.process.returncode
+        self.assertEqual(status, 0, f"exit status; stderr {self.program.stderr()!r} (PERKAROO_FUZZ_SEED={seed})")
+        self.program.assert_printed_nothing()
+
+    def fuzz(self):
+        """Random actions until the time is up; True when one of them ended the program (File > Exit)."""
+        actions = [(self.click_anywhere, 30), (self.type_into_a_line, 25), (self.paste_a_megabyte, 4),
+                   (self.hold_return, 3), (self.press_the_button_quickly, 3), (self.resize, 6),
+                   (self.about_box, 4), (self.open_a_menu_and_leave_it, 10)]
+        # Inputs that end the working day come only after a random moment, so that most of the
+        # input meets the office at work.
+        start = time.monotonic()
+        self.day_may_end_at = start + FUZZ_SECONDS * self.chance.uniform(0.4, 0.9)
+        while time.monotonic() < start + FUZZ_SECONDS:
+            action = self.chance.choices([action for action, _ in actions], [weight for _, weight in actions])[0]
+            print(f"{time.monotonic() - start:6.2f} s {action.__name__}", flush=True)
+            action()
+            if self.program.process.poll() is not None:
+                return True
+        return False
+
+    def day_may_end(self):
+        return time.monotonic() >= self.day_may_end_at
+
+    def xdotool(self, *arguments):
+        self.desktop.run(["xdotool", *map(str, arguments)])
+
+    def at_client(self, x, y):
+        content = self.program.geometry()
+        return content.x + x, content.y + self.menu_bar_height + y
+
+    def menu_title(self, menu):
+        content = self.program.geometry()
+        x, y = self.titles[menu]
+        return content.x + x, content.y + y
+
+    def click_at(self, x, y, button=1, repeat=1):
+        self.xdotool("mousemove", x, y, "click", "--repeat", repeat, "--delay", 60, button)
+
+    def on_the_button(self, x, y):
+        left, top = self.button_corner
+        return left <= x < left + BUTTON_WIDTH and top <= y < top + BUTTON_HEIGHT
+
+    def click_anywhere(self):
+        """A click in the window's content: menu bar, status lines, button, background or status strip."""
+        content = self.program.geometry()
+        self.button_corner = self.at_client(BUTTON_LEFT, BUTTON_TOP)
+        while True:
+            x = content.x + self.chance.randrange(content.width)
+            y = content.y + self.chance.randrange(content.height)
+            if self.day_may_end() or not self.on_the_button(x, y):
+                break
+        self.click_at(x, y, button=3 if self.chance.random() < 0.1 else 1)
+        self.leave_any_menu_sometimes()
+
+    def click_a_line(self):
+        line = self.chance.randrange(STATUS_LINE_COUNT)
+        width = self.start_size.width - 2 * STATUS_LINE_LEFT
+        self.click_at(*self.at_client(STATUS_LINE_LEFT + self.chance.randrange(width),
+                                      STATUS_LINE_TOP + STATUS_LINE_PITCH * line + STATUS_LINE_HEIGHT // 2))
+        return line
+
+    def type_into_a_line(self):
+        line = self.click_a_line()
+        count = self.chance.randint(0, KEYS_INTO_A_HUGE_LINE) if line in self.huge_lines else self.chance.randint(1, 20)
+        for _ in range(count):
+            if self.chance.random() < 0.3:
+                self.xdotool("key", self.chance.choice(KEYS))
+            else:
+                self.xdotool("type", "--delay", 5, self.chance.choice(CHARACTERS))
+
+    def paste_a_megabyte(self):
+        if not self.can_paste or self.pastes == MOST_PASTES:
+            return self.type_into_a_line()
+        self.pastes += 1
+        # A fresh owner each time: a cut or copy in the program takes the clipboard over.
+        owner = self.desktop.spawn([sys.executable, "-c", CLIPBOARD_OWNER], f"clipboard-{self.pastes}", {})
+        wait_until(lambda: "ready" in self.desktop.log(f"clipboard-{self.pastes}", "out") or owner.poll() is not None,
+                   10, "the clipboard to hold a megabyte")
+        self.assertIsNone(owner.poll(), f"the clipboard owner ended: {self.desktop.log(f'clipboard-{self.pastes}')}")
+        line = self.click_a_line()
+        self.xdotool("key", "ctrl+v")
+        self.huge_lines.add(line)
+
+    def hold_return(self):
+        if not self.day_may_end():
+            return
+        self.xdotool("keydown", "Return")
+        time.sleep(self.chance.uniform(0.3, 1.5))  # how long the user holds the key
+        self.xdotool("keyup", "Return")
+
+    def press_the_button_quickly(self):
+        if not self.day_may_end():
+            return
+        self.click_at(*self.at_client(BUTTON_LEFT + BUTTON_WIDTH // 2, BUTTON_TOP + BUTTON_HEIGHT // 2),
+                      repeat=self.chance.choice([2, 3]))
+
+    def resize(self):
+        """A few sizes from 1 x 1 to 4000 x 4000, then back to the size it started with."""
+        for _ in range(self.chance.randint(1, 4)):
+            width, height = self.chance.choice([(1, 1), (4000, 4000), (1, 4000), (4000, 1),
+                                                (self.chance.randint(1, 4000), self.chance.randint(1, 4000))])
+            self.xdotool("windowsize", self.program.window, width, height)
+        self.xdotool("windowsize", self.program.window, self.start_size.width, self.start_size.height)
+        wait_until(lambda: self.has_start_size(), CATCH_UP, f"the window back at {self.start_size}")
+
+    def has_start_size(self):
+        geometry = self.program.geometry()
+        return (geometry.width, geometry.height) == (self.start_size.width, self.start_size.height)
+
+    def about_box(self):
+        """Help > About... by mouse, input to the blocked main window, then OK by key."""
+        # Like the title, the item now and then misses a click that comes as its menu opens.
+        for _ in range(3):
+            item = self.program.geometry(self.open_menu(HELP))
+            self.click_at(item.x + item.width // 2, item.y + item.height // 2)
+            box = poll_until(self.program.message_box, 5)
+            if box:
+                break
+        else:
+            box = wait_until(self.program.message_box, CATCH_UP, "the About box")
+        for _ in range(self.chance.randint(0, 3)):
+            self.click_anywhere_but_leave_menus_open()
+        # Return and Escape, whichever part of the box a click gave the focus to.
+        key = self.chance.choice(["Return", "Escape"])
+        # A click on the blocked main window may have the window manager give it the keyboard
+        # for a moment, and the program drops a key that reaches it there.
+        for _ in range(3):
+            wait_until(lambda: self.keyboard_window() == box, CATCH_UP, "the About box to have the keyboard")
+            self.xdotool("key", key)
+            if poll_until(lambda: self.program.message_box() is None, 5):
+                return
+        self.fail(f"{key} should dismiss the About box")
+
+    def keyboard_window(self):
+        result = self.desktop.run(["xdotool", "getwindowfocus"], check=False)
+        return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
+
+    def open_menu(self, menu):
+        """Clicks the menu's title until its menu opens: now and then the menu bar takes a click on a
+        title for the end of the menu that had just closed, as a user sees when he clicks again."""
+        for _ in range(3):
+            self.leave_any_menu()
+            self.click_at(*self.menu_title(menu))
+            popup = poll_until(self.program.popup_window, 5)
+            if popup:
+                return popup
+        return wait_until(self.program.popup_window, CATCH_UP, f"menu {menu} to open on a click on its title")
+
+    def click_anywhere_but_leave_menus_open(self):
+        content = self.program.geometry()
+        self.click_at(content.x + self.chance.randrange(content.width), content.y + self.chance.randrange(content.height))
+
+    def open_a_menu_and_leave_it(self):
+        self.leave_any_menu()
+        self.click_at(*self.menu_title(self.chance.randrange(2)))
+        if self.chance.random() < 0.5:
+            self.xdotool("key", "Escape")
+        else:
+            self.click_anywhere()
+        self.leave_any_menu()
+
+    def leave_any_menu_sometimes(self):
+        if self.chance.random() < 0.7:
+            self.leave_any_menu()
+
+    def leave_any_menu(self):
+        """Escape until no menu is open: the menu bar's titles are found by pixels, so none may cover them."""
+        for _ in range(5):
+            popup = self.program.popup_window()
+            if popup is None:
+                return
+            self.xdotool("key", "Escape")
+            # A menu opened from another one closes first and leaves that one open.
+            wait_until(lambda: self.program.popup_window() != popup, CATCH_UP, "Escape to close the open menu")
+        self.fail("five times Escape should close every menu")
+
+    def wait_until_the_program_has_caught_up(self):
+        """Opens the Help menu and leaves it: the program answers only after all the input before."""
+        self.open_menu(HELP)
+        self.xdotool("key", "Escape")
+        wait_until(lambda: self.program.popup_window() is None, CATCH_UP, "Escape to close the Help menu")
+        self.program.check_running()
+
+
+if __name__ == "__main__":
+    unittest.main()
