@@ -287,13 +287,13 @@ class Perkaroo:
         return self.desktop.framebuffer.region(content.x + left, content.y + top, width, height)
 
     def menu_bar_height(self):
-        """Rows from the content's top to the menu bar's bottom line, found by looking at the pixels."""
-        content = self.geometry()
-        column = [row[0] for row in self.content_region(content.width - 20, 0, 1, 60)]
-        for y in range(1, len(column)):
-            if column[y] != column[0]:
-                return y + 1
-        raise AssertionError(f"expected the menu bar's bottom line in the first 60 rows, column {column}")
+        """Rows from the content's top to the menu bar's bottom line, found by looking at the pixels
+        once the window has painted them (a slow build may show the window before it paints)."""
+        def bottom_line():
+            content = self.geometry()
+            column = [row[0] for row in self.content_region(content.width - 20, 0, 1, 60)]
+            return next((y + 1 for y in range(1, len(column)) if column[y] != column[0]), None)
+        return wait_until(bottom_line, 10, "the menu bar's bottom line in the content's first 60 rows")
 
     def client_origin(self):
         """Screen position of the client area's top-left corner, below the menu bar."""
