@@ -9,7 +9,7 @@ Application::Application(int& argc, char** argv, EventQueue& queue)
     // The program's loop, not Qt's, decides when the process ends.
     setQuitOnLastWindowClosed(false);
     // Menus stay in the window, where the client area's geometry counts on
-    // them; nor does looking for a desktop-wide menu bar start a D-Bus thread.
+    // them, also on a desktop with a menu bar of its own.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
 }
 
