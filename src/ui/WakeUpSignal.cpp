@@ -16,6 +16,7 @@ WakeUpSignal::WakeUpSignal(QObject* parent)
 
 WakeUpSignal::~WakeUpSignal()
 {
+    // The notifier stops watching before its descriptor is closed.
     delete notifier;
     close(descriptor);
 }

@@ -57,6 +57,8 @@ private slots:
     void clickPressesTheButton();
     void disabledOrHiddenButtonCannotBePressed_data();
     void disabledOrHiddenButtonCannotBePressed();
+    void puttingTheButtonAwayHandsNoFocusToALine_data();
+    void puttingTheButtonAwayHandsNoFocusToALine();
 
     void workerChangeIsAppliedDuringTheWait();
     void guiThreadChangeFollowsPendingWorkerChanges();
@@ -476,6 +478,44 @@ void TestStatusBoard::disabledOrHiddenButtonCannotBePressed()
         QTest::mouseClick(window, Qt::LeftButton, {}, buttonCentre);
     QCoreApplication::processEvents();
     QCOMPARE(program->takeEvents(), QStringList());
+}
+
+// A focused line blinks its caret, which would wake the program for as long as
+// the window stays open after the day.
+void TestStatusBoard::puttingTheButtonAwayHandsNoFocusToALine_data()
+{
+    QTest::addColumn<BoardOperation>("putAway");
+    QTest::addColumn<bool>("focusInLine");
+
+    const BoardOperation disable = [](QtStatusBoard& board) { board.disableButton(); };
+    const BoardOperation hideFromWorker = [](QtStatusBoard& board) {
+        std::thread([&board] { board.hideButton(); }).join();
+    };
+    const BoardOperation disableThenHide = [=](QtStatusBoard& board) {
+        disable(board);
+        hideFromWorker(board);
+    };
+    QTest::newRow("disabled") << disable << false;
+    QTest::newRow("hidden by a worker") << hideFromWorker << false;
+    QTest::newRow("disabled, then hidden by a worker") << disableThenHide << false;
+    QTest::newRow("disabled while a line is edited") << disable << true;
+}
+
+void TestStatusBoard::puttingTheButtonAwayHandsNoFocusToALine()
+{
+    QFETCH(BoardOperation, putAway);
+    QFETCH(bool, focusInLine);
+    QTRY_COMPARE(QApplication::focusWidget(), program->goHome());
+    if (focusInLine) {
+        program->line(3)->setFocus();
+        QTRY_VERIFY(program->line(3)->hasFocus());
+    }
+
+    putAway(*program->board);
+    QTRY_VERIFY(program->goHome()->isHidden() || !program->goHome()->isEnabled());
+    QCoreApplication::processEvents();
+    QWidget* expected = focusInLine ? program->line(3) : nullptr;
+    QCOMPARE(QApplication::focusWidget(), expected);
 }
 
 void TestStatusBoard::workerChangeIsAppliedDuringTheWait()
