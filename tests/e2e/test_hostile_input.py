@@ -230,6 +230,14 @@ class HostileInputTest(unittest.TestCase):
                 return
         self.fail(f"{key} should dismiss the About box")
 
+    def dismiss_any_about_box(self):
+        """Escape on every About box still up: a click on the About item that looked lost may have
+        been taken after all, and the program shows one box for each, one after the other."""
+        while (box := self.program.message_box()) is not None:
+            wait_until(lambda: self.keyboard_window() == box, CATCH_UP, "the About box to have the keyboard")
+            self.xdotool("key", "Escape")
+            poll_until(lambda: self.program.message_box() != box, 5)
+
     def keyboard_window(self):
         result = self.desktop.run(["xdotool", "getwindowfocus"], check=False)
         return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
@@ -238,6 +246,7 @@ class HostileInputTest(unittest.TestCase):
         """Clicks the menu's title until its menu opens: now and then the menu bar takes a click on a
         title for the end of the menu that had just closed, as a user sees when he clicks again."""
         for _ in range(3):
+            self.dismiss_any_about_box()
             self.leave_any_menu()
             self.click_at(*self.menu_title(menu))
             popup = poll_until(self.program.popup_window, 5)
