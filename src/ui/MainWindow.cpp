@@ -11,13 +11,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
-#include <QWindow>
 
 namespace {
 
 constexpr int statusStripHeight = 18;
-constexpr int frameWait = 2000;
 
 QString withoutAccessKeys(QString text)
 {
@@ -43,14 +40,16 @@ MainWindow* MainWindow::create(EventQueue& queue, const QString& title, int x, i
 {
     auto* window = new MainWindow(queue);
     window->setWindowTitle(title);
-    window->fitFrameInto(x, y, width, height);
+    window->placeFrameAt(x, y, width, height);
     return window;
 }
 
-// The content is width wide; the window manager's frame is only known once the
-// window is on screen, so the height is fitted then to keep the outer frame
-// height high. The wait has a deadline in case the window system never shows it.
-void MainWindow::fitFrameInto(int x, int y, int width, int height)
+// The window's own content (menu bar, client area and status strip) is width
+// by height, as on every X11 desktop; the window manager's frame goes around
+// it. A top-level window's position is that of its frame, so the frame's
+// corner lands at x, y of the usable area whatever the frame's size, and
+// nothing waits for the window manager to draw it.
+void MainWindow::placeFrameAt(int x, int y, int width, int height)
 {
     const QRect usable = QGuiApplication::primaryScreen()->availableGeometry();
     resize(width, height);
@@ -58,15 +57,6 @@ void MainWindow::fitFrameInto(int x, int y, int width, int height)
     show();
     raise();
     activateWindow();
-
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(frameWait);
-    while (!windowHandle()->isExposed() && deadline.isActive())
-        QGuiApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-
-    const QMargins frame = windowHandle()->frameMargins();
-    resize(width, height - frame.top() - frame.bottom());
 }
 
 QMenu* MainWindow::createMenu(const QString& text, int tag)

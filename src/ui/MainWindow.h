@@ -15,8 +15,9 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Creates the window with its outer frame at x, y of the screen's usable
-    // area and width by height in size, and returns it shown, in front and
+    // Creates the window with its content (menu bar, client area and status
+    // strip) width by height in size and the window manager's frame around it
+    // at x, y of the screen's usable area, and returns it shown, in front and
     // active.
     static MainWindow* create(EventQueue& queue, const QString& title, int x, int y, int width, int height);
 
@@ -39,7 +40,7 @@ protected:
 
 private:
     explicit MainWindow(EventQueue& queue);
-    void fitFrameInto(int x, int y, int width, int height);
+    void placeFrameAt(int x, int y, int width, int height);
 
     EventQueue& queue;
     ClientArea* client;

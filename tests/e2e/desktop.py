@@ -17,8 +17,8 @@ POLL_INTERVAL = 0.05
 
 # Client-area coordinates the program places its controls at.
 STATUS_LINE_COUNT = 10
-STATUS_LINE_LEFT, STATUS_LINE_TOP, STATUS_LINE_PITCH = 4, 4, 30
-BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH = 240, 400, 140
+STATUS_LINE_LEFT, STATUS_LINE_TOP, STATUS_LINE_PITCH, STATUS_LINE_HEIGHT = 4, 4, 30, 24
+BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH, BUTTON_HEIGHT = 240, 400, 140, 24
 STATUS_STRIP_HEIGHT = 18
 
 
@@ -74,9 +74,13 @@ def is_dark(pixel):
 
 
 class Desktop:
-    """Xvfb at 1280x1024x24 with openbox on top, in a private temporary folder."""
+    """Xvfb at 1280x1024x24 with openbox on top, in a private temporary folder.
 
-    def __init__(self):
+    title_font_size, when given, makes openbox draw its title bars with a font that large,
+    so taller than its default of 20 pixels."""
+
+    def __init__(self, title_font_size=None):
+        self.title_font_size = title_font_size
         self.folder = tempfile.mkdtemp(prefix="perkaroo-e2e-")
         self.processes = []
         self.display = None
@@ -101,8 +105,10 @@ class Desktop:
         os.mkdir(self.runtime_folder, 0o700)
         config_folder = os.path.join(self.folder, "config")
         os.mkdir(config_folder)
+        if self.title_font_size:
+            self.write_openbox_title_font(config_folder)
         self.start_server()
-        # openbox reads its configuration from an empty folder, so it uses the system default theme.
+        # openbox reads its configuration from a private folder, so it uses the system default theme.
         # It runs the startup command once it has finished starting: a window mapped while it
         # still starts up may never be shown.
         ready = os.path.join(self.folder, "openbox-ready")
@@ -110,7 +116,16 @@ class Desktop:
         wait_until(lambda: os.path.exists(ready), 10, "openbox to report that it has started")
         wait_until(lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0, 10,
                    "openbox to manage the display")
+        # The pointer starts in the screen's middle, where it would be drawn over a window's pixels.
+        self.run(["xdotool", "mousemove", str(SCREEN_WIDTH - 1), str(SCREEN_HEIGHT - 1)])
         self.framebuffer = Framebuffer(os.path.join(self.folder, "Xvfb_screen0"))
+
+    def write_openbox_title_font(self, config_folder):
+        os.mkdir(os.path.join(config_folder, "openbox"))
+        fonts = "".join(f'<font place="{place}"><size>{self.title_font_size}</size></font>'
+                        for place in ("ActiveWindow", "InactiveWindow"))
+        with open(os.path.join(config_folder, "openbox", "rc.xml"), "w") as rc:
+            rc.write(f'<openbox_config xmlns="http://openbox.org/3.4/rc"><theme>{fonts}</theme></openbox_config>\n')
 
     def start_server(self):
         read_end, write_end = os.pipe()
@@ -187,6 +202,15 @@ class Desktop:
 
     def key(self, name):
         self.run(["xdotool", "key", name])
+
+    def usable_area_origin(self):
+        """Top-left corner of the screen's usable area, as the window manager publishes it."""
+        def work_area():
+            text = self.run(["xprop", "-root", "_NET_WORKAREA"], check=False).stdout
+            return text.partition("=")[2].strip()
+        value = wait_until(work_area, 5, "the window manager to publish _NET_WORKAREA")
+        left, top = (int(part) for part in value.split(",")[:2])
+        return left, top
 
     def active_window(self):
         result = self.run(["xdotool", "getactivewindow"], check=False)
@@ -300,6 +324,12 @@ class Perkaroo:
         content = self.geometry()
         return content.x, content.y + self.menu_bar_height()
 
+    def client_rect(self):
+        """Screen rectangle (left, top, width, height) of the client area: below the menu bar, above the strip."""
+        content = self.geometry()
+        left, top = self.client_origin()
+        return left, top, content.width, content.y + content.height - STATUS_STRIP_HEIGHT - top
+
     def menu_title_centres(self):
         """Screen centres of the menu bar's titles, from the dark text pixels in its rows."""
         content = self.geometry()
@@ -354,12 +384,9 @@ class Perkaroo:
 
     def below_status_lines(self):
         """The client area's pixels between the last status line and the status strip, where the button is."""
-        left, top = self.client_origin()
-        content = self.geometry()
+        left, top, width, height = self.client_rect()
         band_top = STATUS_LINE_TOP + STATUS_LINE_PITCH * STATUS_LINE_COUNT
-        client_height = content.y + content.height - STATUS_STRIP_HEIGHT - top
-        return band_top, self.desktop.framebuffer.region(left + 2, top + band_top, content.width - 4,
-                                                         client_height - band_top)
+        return band_top, self.desktop.framebuffer.region(left + 2, top + band_top, width - 4, height - band_top)
 
     def button_box(self):
         """Screen rectangle (left, top, width, height) of whatever stands out below the status lines, or None."""

@@ -3,17 +3,15 @@
 import time
 import unittest
 
-from desktop import (BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH, STATUS_LINE_COUNT, STATUS_LINE_LEFT, STATUS_LINE_TOP, Desktop,
-                     wait_until)
+from desktop import (BUTTON_HEIGHT, BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH, STATUS_LINE_COUNT, STATUS_LINE_HEIGHT,
+                     STATUS_LINE_LEFT, STATUS_LINE_PITCH, STATUS_LINE_TOP, Desktop, wait_until)
 
-OUTER_WIDTH, OUTER_HEIGHT = 640, 480
+CONTENT_WIDTH, CONTENT_HEIGHT = 640, 480
 EXIT, ABOUT = 0, 1
 
 
-class WindowTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = cls.enterClassContext(Desktop())
+class ProgramOnDesktop:
+    """Starts the program afresh for each test on the class's desktop."""
 
     def setUp(self):
         self.program = self.desktop.launch(self.id().rsplit(".", 1)[-1])
@@ -24,51 +22,58 @@ class WindowTest(unittest.TestCase):
             self.program.process.kill()
             self.program.process.wait()
 
-    def settled_geometry(self):
-        """The content geometry once the outer frame is 480 high, or a failure showing the last one seen."""
-        left, right, top, bottom = self.program.frame_extents()
-        seen = []
 
-        def outer_size_reached():
-            seen.append(self.program.geometry())
-            return seen[-1].height + top + bottom == OUTER_HEIGHT
-
-        try:
-            wait_until(outer_size_reached, 5, "an outer frame 480 high")
-        except AssertionError as failure:
-            raise AssertionError(f"{failure}; content {seen[-1]}, frame extents {left, right, top, bottom}")
-        return seen[-1], (left, right, top, bottom)
+class WindowPlacement(ProgramOnDesktop):
+    """Where the window and its controls stand at start, whatever the window manager's frame."""
 
     def test_window_is_titled_framed_at_the_corner_and_active(self):
         self.assertEqual(self.program.title(), "Perkaroo")
-        content, (left, right, top, bottom) = self.settled_geometry()
-        self.assertEqual((content.x - left, content.y - top), (0, 0), "outer frame's top-left corner on the screen")
-        self.assertEqual(content.width, OUTER_WIDTH, "content width inside the side borders")
-        self.assertEqual(content.height + top + bottom, OUTER_HEIGHT, "outer height with title bar and bottom edge")
+        content = self.program.geometry()
+        left, _, top, _ = self.program.frame_extents()
+        self.assertEqual((content.width, content.height), (CONTENT_WIDTH, CONTENT_HEIGHT),
+                         "content: menu bar, client area and status strip")
+        self.assertEqual((content.x - left, content.y - top), self.desktop.usable_area_origin(),
+                         "the frame's top-left corner at the usable area's")
         wait_until(lambda: self.desktop.active_window() == self.program.window, 5,
                    "the main window to be the active one without a click")
         self.program.close_cleanly()
 
-    def test_controls_stand_at_their_creation_places(self):
-        self.settled_geometry()
-        client_x, client_y = self.program.client_origin()
+    def test_every_control_stands_whole_at_its_creation_place(self):
+        client_left, client_top, client_width, client_height = self.program.client_rect()
         box = wait_until(self.program.button_box, 5, "the button below the status lines")
-        found = {"first status line": self.first_status_line(client_x, client_y),
-                 "button": (box[0] - client_x, box[1] - client_y, box[2])}
-        expected = {"first status line": (STATUS_LINE_LEFT, STATUS_LINE_TOP, 632),
-                    "button": (BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH)}
-        self.assertEqual(found, expected, "left, top and width in client coordinates")
+        found = {f"status line {index}": self.status_line_box(index) for index in range(STATUS_LINE_COUNT)}
+        found["button"] = (box[0] - client_left, box[1] - client_top, box[2], box[3])
+        expected = {f"status line {index}": (STATUS_LINE_LEFT, STATUS_LINE_TOP + STATUS_LINE_PITCH * index,
+                                             client_width - 8, STATUS_LINE_HEIGHT)
+                    for index in range(STATUS_LINE_COUNT)}
+        expected["button"] = (BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH, BUTTON_HEIGHT)
+        self.assertEqual(found, expected, "left, top, width and height in client coordinates, as drawn")
+        self.assertGreater(client_height, BUTTON_TOP + BUTTON_HEIGHT, "room below the button in the client area")
         self.program.close_cleanly()
 
-    def first_status_line(self, client_x, client_y):
-        """Left, top and width of the first frame drawn in the client area, by its pixels."""
-        rows = self.desktop.framebuffer.region(client_x, client_y, self.program.geometry().width, 40)
+    def status_line_box(self, index):
+        """Left, top, width and height of status line index in client coordinates, by the pixels of its frame.
+
+        Only the client area is looked at, so a line that the strip or the window's edge cuts off measures short."""
+        client_left, client_top, client_width, client_height = self.program.client_rect()
+        band_top = STATUS_LINE_TOP + STATUS_LINE_PITCH * index - 3
+        band_height = min(STATUS_LINE_PITCH, client_height - band_top)
+        rows = self.desktop.framebuffer.region(client_left, client_top + band_top, client_width, band_height)
         background = rows[0][0]
-        middle = len(rows[0]) // 2
-        top = next(y for y, row in enumerate(rows) if row[middle] != background)
-        row = rows[top + 12]
+        middle = client_width // 2
+        column = [y for y, row in enumerate(rows) if row[middle] != background]
+        row = rows[(column[0] + column[-1]) // 2]
         marked = [x for x, pixel in enumerate(row) if pixel != background]
-        return marked[0], top, marked[-1] - marked[0] + 1
+        return marked[0], band_top + column[0], marked[-1] - marked[0] + 1, column[-1] - column[0] + 1
+
+
+
+class WindowTest(WindowPlacement, unittest.TestCase):
+    """The window under openbox's default frame, with a title bar 20 pixels high."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = cls.enterClassContext(Desktop())
 
     def test_close_box_ends_the_program_while_the_developers_work(self):
         wait_until(lambda: any(self.program.status_line_shows_text(index) for index in range(STATUS_LINE_COUNT)), 10,
@@ -89,6 +94,19 @@ class WindowTest(unittest.TestCase):
             wait_until(lambda: self.program.message_box() is None, 5, "OK (Return) to dismiss the About box")
             self.program.check_running()
             self.assertIn(self.program.window, self.program.own_windows(), "main window still visible")
+        self.program.close_cleanly()
+
+
+
+class TallTitleBarTest(WindowPlacement, unittest.TestCase):
+    """The window under a frame whose title bar is twice as high as openbox's default."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = cls.enterClassContext(Desktop(title_font_size=22))
+
+    def test_frame_is_tall(self):
+        self.assertGreaterEqual(self.program.frame_extents()[2], 40, "openbox's title bar with the large font")
         self.program.close_cleanly()
 
 

@@ -32,6 +32,7 @@ private slots:
     void cleanup();
 
     void isShownTitledAndPlacedWhenCreated();
+    void everyControlIsWhollyInsideTheClientAreaAtStart();
     void areasStackMenuBarClientAndStrip_data();
     void areasStackMenuBarClientAndStrip();
     void menuBarHoldsFileThenHelp();
@@ -86,16 +87,34 @@ void TestMainWindow::isShownTitledAndPlacedWhenCreated()
     MainWindow* window = MainWindow::create(queue, QStringLiteral("Perkaroo"), 0, 0, 640, 480);
     const std::unique_ptr<MainWindow> owner(window);
     QVERIFY(window->isVisible());
-    QVERIFY(window->windowHandle()->isExposed());
     QCOMPARE(window->windowTitle(), QStringLiteral("Perkaroo"));
     // With the display name equal to the title, Qt shows the title alone.
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Perkaroo"));
-    // The outer frame is 480 high at the usable area's corner; the content,
-    // and so the client area, is 640 wide.
-    const QRect frame = window->frameGeometry();
-    QCOMPARE(frame.topLeft(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
-    QCOMPARE(frame.height(), 480);
-    QCOMPARE(window->width(), 640);
+    // The content is 640 x 480; the frame, whatever its size, stands at the
+    // usable area's corner.
+    QCOMPARE(window->size(), QSize(640, 480));
+    QCOMPARE(window->frameGeometry().topLeft(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+}
+
+void TestMainWindow::everyControlIsWhollyInsideTheClientAreaAtStart()
+{
+    MainWindow* window = program->window;
+    QCOMPARE(window->size(), QSize(640, 480));
+    const QSize client = window->clientArea()->size();
+    QCOMPARE(client, QSize(640, 480 - window->menuBar()->height() - 18));
+    for (QWidget* control : controls())
+        QVERIFY2(QRect(QPoint(0, 0), client).contains(control->geometry()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in a client area %6x%7")
+                                .arg(control->metaObject()->className())
+                                .arg(control->x())
+                                .arg(control->y())
+                                .arg(control->width())
+                                .arg(control->height())
+                                .arg(client.width())
+                                .arg(client.height())));
+    // The button's lower edge is the lowest; there is room below it.
+    QCOMPARE(program->goHome()->geometry().bottom() + 1, 424);
+    QVERIFY(client.height() > 424);
 }
 
 void TestMainWindow::areasStackMenuBarClientAndStrip_data()
@@ -271,44 +290,51 @@ void TestMainWindow::closeRequestPostsWindowCloseAndKeepsWindow()
     }
 }
 
+// One resize: the client area's new size and where the first line, the last
+// line and the button then stand.
+struct ResizeStep {
+    QSize client;
+    QPoint firstLine;
+    QPoint lastLine;
+    QPoint button;
+};
+Q_DECLARE_METATYPE(ResizeStep)
+Q_DECLARE_METATYPE(QList<ResizeStep>)
+
 void TestMainWindow::resizeReplacesControlsByTheirRecord_data()
 {
-    // An empty size stands for the window's size at creation.
-    QTest::addColumn<QList<QSize>>("windowSizes");
+    // The controls are created in a client area of 640 x 443 (the content's
+    // 480 less a menu bar 19 high and the strip); a centre's fraction of it is
+    // kept in truncating integer arithmetic.
+    QTest::addColumn<QList<ResizeStep>>("steps");
 
-    QTest::newRow("grow") << QList<QSize>{{800, 600}};
-    QTest::newRow("shrink") << QList<QSize>{{400, 300}};
-    QTest::newRow("grow, shrink, back") << QList<QSize>{{1000, 750}, {333, 211}, {}};
+    const ResizeStep grown{{800, 600}, {84, 9}, {84, 375}, {317, 546}};
+    const ResizeStep shrunk{{400, 300}, {-116, -2}, {-116, 181}, {123, 267}};
+    const ResizeStep back{{640, 443}, {4, 4}, {4, 274}, {240, 400}};
+
+    QTest::newRow("grow") << QList<ResizeStep>{grown};
+    QTest::newRow("shrink") << QList<ResizeStep>{shrunk};
+    QTest::newRow("grow, shrink, back") << QList<ResizeStep>{
+        {{1000, 750}, {184, 15}, {184, 472}, {414, 685}}, {{333, 211}, {-150, -5}, {-150, 124}, {91, 184}}, back};
 }
 
 void TestMainWindow::resizeReplacesControlsByTheirRecord()
 {
-    QFETCH(QList<QSize>, windowSizes);
-    ClientArea* client = program->window->clientArea();
-    const QSize createdWindow = program->window->size();
-    const QSize created = client->size();
-    QCOMPARE(created.width(), 640);
-    QList<QRect> creationRects;
-    for (QWidget* control : controls())
-        creationRects << control->geometry();
+    QFETCH(QList<ResizeStep>, steps);
+    MainWindow* window = program->window;
+    QCOMPARE(window->clientArea()->size(), QSize(640, 443));
+    const int chromeHeight = window->height() - window->clientArea()->height();
 
-    for (const QSize& size : windowSizes) {
-        const QSize windowSize = size.isEmpty() ? createdWindow : size;
-        QVERIFY(resizeWindow(windowSize));
-        const QSize now = client->size();
-        QCOMPARE(now.width(), windowSize.width());
-        for (int i = 0; i < creationRects.size(); ++i) {
-            const QRect rect = creationRects[i];
-            const int left = now.width() * (rect.x() + rect.width() / 2) / created.width() - rect.width() / 2;
-            const int top = now.height() * (rect.y() + rect.height() / 2) / created.height() - rect.height() / 2;
-            QCOMPARE(controls()[i]->geometry(), QRect(QPoint(left, top), rect.size()));
-        }
-        if (size.isEmpty())
-            QCOMPARE(now, created);
+    for (const ResizeStep& step : steps) {
+        QVERIFY(resizeWindow(step.client + QSize(0, chromeHeight)));
+        QCOMPARE(window->clientArea()->size(), step.client);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(program->line(i)->size(), QSize(632, 24));
+        QCOMPARE(program->goHome()->size(), QSize(140, 24));
+        QCOMPARE(program->line(0)->pos(), step.firstLine);
+        QCOMPARE(program->line(9)->pos(), step.lastLine);
+        QCOMPARE(program->goHome()->pos(), step.button);
     }
-    if (windowSizes.constLast().isEmpty())
-        for (int i = 0; i < creationRects.size(); ++i)
-            QCOMPARE(controls()[i]->geometry(), creationRects[i]);
 }
 
 int main(int argc, char** argv)
