@@ -1,7 +1,8 @@
 #include "OfficeStaffing.h"
-#include "FixedRandomSource.h"
-#include "RecordingStatusBoard.h"
-#include "SteppedSleeper.h"
+#include "ControlledSleeper.h"
+#include "EventLog.h"
+#include "RecordingBoard.h"
+#include "ScriptedRandom.h"
 #include "ThreadCount.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,10 @@ namespace {
 
 TEST(OfficeStaffingTest, StaffsTenDevelopersAtOneCompleteMachineWithoutRunningAnything)
 {
-    RecordingStatusBoard board;
-    SteppedSleeper sleeper;
-    FixedRandomSource random(1);
+    EventLog log;
+    RecordingBoard board{log};
+    ControlledSleeper sleeper{log};
+    ScriptedRandom random{{1}};
     const OfficeServices services{board, sleeper, random};
     const int threadsBefore = runningThreadCount();
     Office office;
@@ -40,10 +42,10 @@ TEST(OfficeStaffingTest, StaffsTenDevelopersAtOneCompleteMachineWithoutRunningAn
 
     EXPECT_EQ(office.Luigi->hasCups, 10);
     EXPECT_EQ(office.Luigi->hasCoffee, 0);
-    EXPECT_FALSE(board.anyLineWritten());
-    EXPECT_TRUE(board.buttonChanges().empty());
-    EXPECT_TRUE(sleeper.workers().empty()) << "nobody sleeps while the office is staffed";
-    EXPECT_EQ(random.draws(), 0);
+    const std::vector<OfficeEvent> events = log.snapshot().events;
+    EXPECT_TRUE(events.empty()) << "nothing is shown and nobody sleeps while the office is staffed; first: "
+                                << (events.empty() ? "" : events.front().describe());
+    EXPECT_TRUE(random.requests().empty());
     EXPECT_EQ(runningThreadCount(), threadsBefore);
 }
 

@@ -1,7 +1,8 @@
 #include "Program.h"
-#include "FixedRandomSource.h"
+#include "ControlledSleeper.h"
+#include "EventLog.h"
 #include "ProgramTeardown.h"
-#include "SteppedSleeper.h"
+#include "ScriptedRandom.h"
 #include "ThreadCount.h"
 #include "ui/Application.h"
 #include "ui/EventQueue.h"
@@ -33,6 +34,17 @@ constexpr auto stepSleep = 600ms;
 const std::array<QString, Office::teamSize> names = {"Vendel", "Quobin",   "Trazzler", "Mirrowen", "Felgar",
                                                      "Oskrit", "Palveyor", "Zunder",   "Drumbel",  "Kestl"};
 
+// The threads that began a sleep of this length, in the order they did.
+std::vector<std::thread::id> sleepers(const EventLog::Record& record, std::chrono::milliseconds duration)
+{
+    std::vector<std::thread::id> threads;
+    for (const OfficeEvent& event : record.events) {
+        if (event.kind == OfficeEvent::Kind::SleepBegan && event.duration == duration)
+            threads.push_back(event.thread);
+    }
+    return threads;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,7 +58,7 @@ protected:
     void TearDown() override
     {
         Developer::EOB = true;
-        sleeper.openAll();
+        sleeper.releaseAll();
         for (std::thread& handle : program->handles) {
             if (handle.joinable())
                 handle.join();
@@ -55,8 +67,11 @@ protected:
         Developer::EOB = false;
     }
 
+    // The first developer at the machine is held there with his cup, and the
+    // others wait for the machine.
     void startOffice()
     {
+        firstCup = sleeper.holdOnAnyLine(cupSleep);
         program->setApplicationTitle();
         program->createMainWindow();
         program->createMenus();
@@ -74,8 +89,11 @@ protected:
     }
 
     EventQueue queue;
-    SteppedSleeper sleeper;
-    FixedRandomSource random{1};
+    // Only the sleeps reach the log: the office writes to the window's board.
+    EventLog log;
+    ControlledSleeper sleeper{log};
+    ScriptedRandom random{{1}};
+    std::shared_ptr<Checkpoint> firstCup;
     std::vector<int> exitStatuses;
     std::unique_ptr<Program> program =
         std::make_unique<Program>(queue, sleeper, random, [this](int status) { exitStatuses.push_back(status); });
@@ -84,9 +102,15 @@ protected:
 
 TEST_F(ProgramTest, StartUpCreatesEachObjectOnceAndGivesDeveloperIHisOwnThreadAndLine)
 {
-    // Each developer waits in his first sleep, at the machine for his cup, and
-    // at the end of his first step; his other sleeps pass at once.
-    sleeper.holdWhen([](const auto& sleeps) { return sleeps.size() == 1 || sleeps.back() == stepSleep; });
+    // Each developer waits at the machine for his cup, and at the end of his
+    // first step; his other sleeps pass at once. Until he is let go, a
+    // developer holds the machine with his cup, or ends no second step, so
+    // the n-th sleep of each kind is the n-th developer's.
+    std::vector<std::shared_ptr<Checkpoint>> cups, firstSteps;
+    for (int arrival = 1; arrival <= Office::teamSize; ++arrival) {
+        cups.push_back(sleeper.holdOnAnyLine(cupSleep, arrival));
+        firstSteps.push_back(sleeper.holdOnAnyLine(stepSleep, arrival));
+    }
 
     program->setApplicationTitle();
     EXPECT_EQ(Application::title(), "Perkaroo");
@@ -155,18 +179,18 @@ TEST_F(ProgramTest, StartUpCreatesEachObjectOnceAndGivesDeveloperIHisOwnThreadAn
     // One developer at a time holds the machine in his first sleep, so the
     // one line not yet accounted for that has a text is his.
     std::map<std::thread::id, int> lineOf;
-    while (lineOf.size() < Office::teamSize) {
-        std::thread::id newcomer;
-        ASSERT_TRUE(sleeper.waitUntil([&](const SteppedSleeper::Workers& workers) {
-            for (const auto& [thread, worker] : workers) {
-                if (worker.held && worker.sleeps.size() == 1 && !lineOf.contains(thread)) {
-                    EXPECT_EQ(worker.sleeps[0], cupSleep);
-                    newcomer = thread;
-                    return true;
-                }
-            }
-            return false;
-        })) << "a further developer should be at the machine for his cup";
+    for (const auto& cup : cups) {
+        ASSERT_TRUE(cup->waitUntilReached()) << "a further developer should be at the machine for his cup";
+        const EventLog::Record record = log.snapshot();
+        const std::vector<std::thread::id> cupTakers = sleepers(record, cupSleep);
+        ASSERT_EQ(cupTakers.size(), lineOf.size() + 1) << "one developer at a time at the machine";
+        const std::thread::id newcomer = cupTakers.back();
+        ASSERT_FALSE(lineOf.contains(newcomer)) << "a developer took a second cup";
+        const std::ptrdiff_t firstSleep = record.indexOf([&](const OfficeEvent& event) {
+            return event.kind == OfficeEvent::Kind::SleepBegan && event.thread == newcomer;
+        });
+        EXPECT_EQ(record.events[static_cast<std::size_t>(firstSleep)].duration, cupSleep)
+            << "his first sleep is at the machine, for his cup";
 
         std::vector<int> written;
         const auto newLinesWritten = [&] {
@@ -189,14 +213,14 @@ TEST_F(ProgramTest, StartUpCreatesEachObjectOnceAndGivesDeveloperIHisOwnThreadAn
             EXPECT_EQ(Luigi->hasCoffee, 0);
         }
         lineOf[newcomer] = position;
-        sleeper.wake(newcomer);
+        cup->release();
     }
 
-    ASSERT_TRUE(sleeper.waitUntil([](const SteppedSleeper::Workers& workers) {
-        return workers.size() == Office::teamSize && std::ranges::all_of(workers, [](const auto& entry) {
-                   return entry.second.held && entry.second.sleeps.back() == stepSleep;
-               });
-    })) << "every developer should end his first step";
+    for (const auto& firstStep : firstSteps)
+        ASSERT_TRUE(firstStep->waitUntilReached()) << "every developer should end his first step";
+    const std::vector<std::thread::id> stepped = sleepers(log.snapshot(), stepSleep);
+    EXPECT_EQ(std::set<std::thread::id>(stepped.begin(), stepped.end()), threads)
+        << "each developer ends one step and waits there";
     const auto everyoneHasCoffee = [&] {
         for (int i = 0; i < Office::teamSize; ++i) {
             if (line(i)->text() != names[i] + " takes coffee.")
@@ -212,8 +236,7 @@ TEST_F(ProgramTest, StartUpCreatesEachObjectOnceAndGivesDeveloperIHisOwnThreadAn
 TEST_F(ProgramTest, TheLoopEndsTheDayOnTheProgramsOwnButtonAndEndsTheProcessOnClose)
 {
     startOffice();
-    ASSERT_TRUE(sleeper.waitUntil([](const auto& workers) { return workers.size() == 1; }))
-        << "one developer should be at the machine";
+    ASSERT_TRUE(firstCup->waitUntilReached()) << "one developer should be at the machine";
     EventLoop loop = program->eventLoop();
 
     loop.handle({EventKind::GadgetAction, program->board->statusLines()[0]});

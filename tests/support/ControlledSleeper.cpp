@@ -1,7 +1,5 @@
 #include "ControlledSleeper.h"
 
-#include <string>
-
 ControlledSleeper::ControlledSleeper(EventLog& log)
     : log(log)
 {}
@@ -27,9 +25,19 @@ void ControlledSleeper::sleepFor(std::chrono::milliseconds duration)
 
 std::shared_ptr<Checkpoint> ControlledSleeper::holdAt(int position, std::chrono::milliseconds duration, int occurrence)
 {
-    auto checkpoint =
-        std::make_shared<Checkpoint>("line " + std::to_string(position) + " to reach sleep "
-                                     + std::to_string(occurrence) + " of " + std::to_string(duration.count()) + " ms");
+    return addHold(position, duration, occurrence, "line " + std::to_string(position));
+}
+
+std::shared_ptr<Checkpoint> ControlledSleeper::holdOnAnyLine(std::chrono::milliseconds duration, int occurrence)
+{
+    return addHold(std::nullopt, duration, occurrence, "any line");
+}
+
+std::shared_ptr<Checkpoint> ControlledSleeper::addHold(std::optional<int> position, std::chrono::milliseconds duration,
+                                                       int occurrence, const std::string& where)
+{
+    auto checkpoint = std::make_shared<Checkpoint>(where + " to reach sleep " + std::to_string(occurrence) + " of "
+                                                   + std::to_string(duration.count()) + " ms");
     std::scoped_lock lock(holdsMutex);
     handedOut.push_back(checkpoint);
     if (holding)
@@ -53,7 +61,7 @@ std::shared_ptr<Checkpoint> ControlledSleeper::takeHold(int position, std::chron
     std::scoped_lock lock(holdsMutex);
     std::shared_ptr<Checkpoint> taken;
     for (auto hold = holds.begin(); hold != holds.end();) {
-        if (hold->position == position && hold->duration == duration && --hold->remaining == 0) {
+        if (hold->position.value_or(position) == position && hold->duration == duration && --hold->remaining == 0) {
             taken = hold->checkpoint;
             hold = holds.erase(hold);
         } else {

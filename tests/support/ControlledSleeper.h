@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 // A sleeper that never really sleeps: it logs each request under the line of
@@ -25,6 +27,9 @@ public:
     // Holds the occurrence-th sleep of this length on this line, counted from
     // now, until the returned checkpoint is released.
     std::shared_ptr<Checkpoint> holdAt(int position, std::chrono::milliseconds duration, int occurrence = 1);
+    // The same, counting the sleeps of every line: for a test that cannot
+    // know, or cannot see, which developer comes first.
+    std::shared_ptr<Checkpoint> holdOnAnyLine(std::chrono::milliseconds duration, int occurrence = 1);
     // Releases every hold and holds nothing from now on: the end of a test.
     void releaseAll();
 
@@ -35,12 +40,15 @@ public:
 
 private:
     struct Hold {
-        int position;
+        // Empty for any line.
+        std::optional<int> position;
         std::chrono::milliseconds duration;
         int remaining;
         std::shared_ptr<Checkpoint> checkpoint;
     };
 
+    std::shared_ptr<Checkpoint> addHold(std::optional<int> position, std::chrono::milliseconds duration, int occurrence,
+                                        const std::string& where);
     std::shared_ptr<Checkpoint> takeHold(int position, std::chrono::milliseconds duration);
 
     EventLog& log;
