@@ -4,8 +4,8 @@
 #include "ThreadCount.h"
 #include "ui/MainWindow.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,12 @@ void destroyOnceEveryoneWentHome(std::unique_ptr<Program>& program, int threadsB
     // The lines are read on this thread once the last texts have been handed
     // over, which orders the workers' last use of the office before its
     // destruction.
-    const bool everyoneHome = waitUntil(
+    const bool everyoneHome = QTest::qWaitFor(
         [&program] {
             return std::ranges::all_of(program->board->statusLines(),
                                        [](QLineEdit* line) { return line->text().endsWith(" went home."); });
         },
-        timeout, [] { QCoreApplication::processEvents(); });
+        static_cast<int>(timeout.count()));
     EXPECT_TRUE(everyoneHome) << "every developer should have gone home";
     const bool workersEnded = everyoneHome && waitForThreadCount(threadsBefore, timeout);
     EXPECT_TRUE(workersEnded) << "every worker thread should have ended";

@@ -1,6 +1,10 @@
 #include "LockProbe.h"
 
+#include "WaitUntil.h"
+
 #include <pthread.h>
+
+#include <string>
 
 LockProbe::LockProbe()
     : prober([this] { answerRequests(); })
@@ -53,12 +57,5 @@ bool LockProbe::hasWaiter(std::mutex& mutex)
                                                     std::chrono::milliseconds timeout)
 {
     // The wait in lock() signals nothing, so this polls its lock word.
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!hasWaiter(mutex)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return ::testing::AssertionFailure()
-                   << "gave up after " << timeout.count() << " ms waiting for " << who << " to block on the lock";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return ::testing::AssertionSuccess();
+    return waitUntil([&mutex] { return hasWaiter(mutex); }, std::string(who) + " blocks on the lock", timeout);
 }
