@@ -4,7 +4,9 @@
 
 ChangeQueue::ChangeQueue(Apply apply)
     : apply(std::move(apply))
-{}
+{
+    connect(&guiThreadWakeUp, &WakeUpSignal::woken, this, &ChangeQueue::applyPending);
+}
 
 void ChangeQueue::request(BoardChange change)
 {
@@ -13,19 +15,17 @@ void ChangeQueue::request(BoardChange change)
         apply(change);
         return;
     }
-    bool postCall = false;
+    bool wakeGuiThread = false;
     {
         std::scoped_lock lock(pendingMutex);
         pending.push_back(std::move(change));
-        postCall = !callPosted;
-        callPosted = true;
+        wakeGuiThread = !wakeUpSent;
+        wakeUpSent = true;
     }
-    // The first change of a batch posts the call that applies the whole batch.
-    // The call is named rather than a lambda: Qt itself then builds it, so
-    // nothing but the queue's mutex passes data from this thread to the GUI
-    // thread, which keeps the hand-over visible to ThreadSanitizer.
-    if (postCall)
-        QMetaObject::invokeMethod(this, "applyPending", Qt::QueuedConnection);
+    // One wake-up for the whole batch. The eventfd write costs the worker
+    // less than Qt's queued call would (bench/RESULTS.md, figure 2).
+    if (wakeGuiThread)
+        guiThreadWakeUp.wake();
 }
 
 void ChangeQueue::applyPending()
@@ -34,7 +34,7 @@ void ChangeQueue::applyPending()
     {
         std::scoped_lock lock(pendingMutex);
         batch.swap(pending);
-        callPosted = false;
+        wakeUpSent = false;
     }
     for (const BoardChange& change : batch)
         apply(change);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BoardChange.h"
+#include "ui/WakeUpSignal.h"
 
 #include <QObject>
 
@@ -10,13 +11,11 @@
 
 // Hands changes made on any thread to the thread that creates the queue, the
 // GUI thread, which applies them one by one in the order they were made.
-// Another thread only queues its change, guarded by pendingMutex, and posts
-// one call to the GUI thread when the queue was empty: it neither waits for
-// the GUI thread nor touches a widget. The GUI thread applies the batch from
-// whatever event loop it waits in.
+// Another thread only queues its change, guarded by pendingMutex, and wakes
+// the GUI thread once when the queue was empty: it neither waits for the GUI
+// thread nor touches Qt. The GUI thread applies the batch from whatever event
+// loop it waits in.
 class ChangeQueue : public QObject {
-    Q_OBJECT
-
 public:
     using Apply = std::function<void(const BoardChange&)>;
 
@@ -27,10 +26,11 @@ public:
     void request(BoardChange change);
 
 private:
-    Q_INVOKABLE void applyPending();
+    void applyPending();
 
     Apply apply;
     std::mutex pendingMutex;
     std::vector<BoardChange> pending;
-    bool callPosted = false; // guarded by pendingMutex
+    bool wakeUpSent = false; // guarded by pendingMutex
+    WakeUpSignal guiThreadWakeUp;
 };
