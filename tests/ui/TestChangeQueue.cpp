@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <array>
+#include <atomic>
 #include <thread>
 #include <vector>
 
