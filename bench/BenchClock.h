@@ -8,6 +8,9 @@
 // thread's processor time, both in nanoseconds.
 namespace BenchClock {
 
+// Nanoseconds in a microsecond, the unit the hand-over figures are shown in.
+constexpr double microsecond = 1000.0;
+
 inline std::int64_t now()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())

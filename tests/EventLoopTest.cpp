@@ -1,4 +1,5 @@
 #include "EventLoop.h"
+#include "QueuedEvents.h"
 #include "ui/EventQueue.h"
 
 #include <QObject>
@@ -123,7 +124,9 @@ TEST_F(EventLoopTest, RunTakesQueuedEventsOldestFirstUntilOneEndsTheProcess)
     EXPECT_THROW(loop.run(), ProcessEnded);
 
     EXPECT_EQ(actions, (std::vector<std::string>{"showAbout", "shutDown", "shutDown", "endProcess 0"}));
-    EXPECT_FALSE(queue.isEmpty()) << "the event after Exit must never be taken";
+    const std::vector<Event> left = QueuedEvents::take(queue);
+    ASSERT_EQ(left.size(), 1u) << "the event after Exit must never be taken";
+    EXPECT_EQ(left.front().kind, EventKind::WindowClose);
 }
 
 } // namespace

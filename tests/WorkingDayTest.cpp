@@ -1,6 +1,7 @@
 #include "DayChecker.h"
 #include "Program.h"
 #include "ProgramTeardown.h"
+#include "QueuedEvents.h"
 #include "ThreadCount.h"
 #include "office/SharedRandomSource.h"
 #include "office/ThreadSleeper.h"
@@ -80,8 +81,9 @@ protected:
     {
         QPushButton* button = program->board->button();
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_FALSE(queue.isEmpty()) << "the click should have queued an event";
-        const Event pressed = queue.waitForNextEvent();
+        const std::vector<Event> queued = QueuedEvents::take(queue);
+        ASSERT_EQ(queued.size(), 1u) << "the click should have queued one event";
+        const Event pressed = queued.front();
         EXPECT_EQ(pressed.kind, EventKind::GadgetAction);
         EXPECT_EQ(pressed.source, button);
         program->eventLoop().handle(pressed);

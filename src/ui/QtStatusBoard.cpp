@@ -7,7 +7,6 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 
 #include <limits>
 
@@ -26,9 +25,7 @@ void setBlackText(QWidget* control, QPalette::ColorRole role)
 QtStatusBoard::QtStatusBoard(MainWindow& window, EventQueue& queue)
     : window(window)
     , queue(queue)
-{
-    connect(&guiThreadWakeUp, &WakeUpSignal::woken, this, &QtStatusBoard::applyPendingChanges);
-}
+{}
 
 void QtStatusBoard::createStatusLines()
 {
@@ -70,62 +67,28 @@ QPushButton* QtStatusBoard::button() const
 
 void QtStatusBoard::setStatusText(int position, const std::u16string& text)
 {
-    request({Change::Kind::StatusText, position, QString::fromStdU16String(text)});
+    changes.request({BoardChange::Kind::StatusText, position, QString::fromStdU16String(text)});
 }
 
 void QtStatusBoard::setButtonText(const std::u16string& text)
 {
-    request({Change::Kind::ButtonText, 0, QString::fromStdU16String(text)});
+    changes.request({BoardChange::Kind::ButtonText, 0, QString::fromStdU16String(text)});
 }
 
 void QtStatusBoard::disableButton()
 {
-    request({Change::Kind::DisableButton, 0, {}});
+    changes.request({BoardChange::Kind::DisableButton, 0, {}});
 }
 
 void QtStatusBoard::hideButton()
 {
-    request({Change::Kind::HideButton, 0, {}});
+    changes.request({BoardChange::Kind::HideButton, 0, {}});
 }
 
-// One queue for every control keeps every change in the order it was made.
-// A change made on the GUI thread itself takes effect at once, after those
-// still waiting. Other threads only queue theirs and, when the queue was
-// empty, wake the GUI thread once for the whole batch.
-void QtStatusBoard::request(Change change)
-{
-    if (QThread::currentThread() == thread()) {
-        applyPendingChanges();
-        apply(change);
-        return;
-    }
-    bool wakeGuiThread = false;
-    {
-        std::scoped_lock lock(pendingMutex);
-        pending.push_back(std::move(change));
-        wakeGuiThread = !wakeUpSent;
-        wakeUpSent = true;
-    }
-    if (wakeGuiThread)
-        guiThreadWakeUp.wake();
-}
-
-void QtStatusBoard::applyPendingChanges()
-{
-    std::vector<Change> batch;
-    {
-        std::scoped_lock lock(pendingMutex);
-        batch.swap(pending);
-        wakeUpSent = false;
-    }
-    for (const Change& change : batch)
-        apply(change);
-}
-
-void QtStatusBoard::apply(const Change& change)
+void QtStatusBoard::apply(const BoardChange& change)
 {
     switch (change.kind) {
-    case Change::Kind::StatusText: {
+    case BoardChange::Kind::StatusText: {
         QLineEdit* line = devStatus[change.position];
         if (line->text() == change.text)
             return;
@@ -134,16 +97,16 @@ void QtStatusBoard::apply(const Change& change)
         line->setCursorPosition(0);
         return;
     }
-    case Change::Kind::ButtonText:
+    case BoardChange::Kind::ButtonText:
         goHome->setText(change.text);
         return;
-    case Change::Kind::DisableButton:
+    case BoardChange::Kind::DisableButton:
         // A disabled button hands its focus, and a blinking caret, to the
         // next text field; the window keeps no focus widget instead.
         goHome->clearFocus();
         goHome->setEnabled(false);
         return;
-    case Change::Kind::HideButton:
+    case BoardChange::Kind::HideButton:
         // Likewise when hidden.
         goHome->clearFocus();
         goHome->hide();

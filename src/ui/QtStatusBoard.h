@@ -1,24 +1,22 @@
 #pragma once
 
 #include "office/StatusBoard.h"
-#include "ui/WakeUpSignal.h"
+#include "ui/BoardChange.h"
+#include "ui/ChangeQueue.h"
 
 #include <QObject>
-#include <QString>
 
 #include <array>
-#include <mutex>
-#include <vector>
 
 class EventQueue;
 class MainWindow;
 class QLineEdit;
 class QPushButton;
 
-// The ten status lines and the end-of-day button in the main window. Changes
-// requested on other threads wait in one first-in, first-out queue, guarded by
-// pendingMutex, until the GUI thread applies them; the caller never waits for
-// the GUI thread and never calls into Qt.
+// The ten status lines and the end-of-day button in the main window. Every
+// change goes through one first-in, first-out queue that hands it to the GUI
+// thread, so the caller never waits for the GUI thread and never touches a
+// widget.
 class QtStatusBoard : public QObject, public StatusBoard {
     Q_OBJECT
 
@@ -42,24 +40,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Change {
-        enum class Kind { StatusText, ButtonText, DisableButton, HideButton };
-        Kind kind;
-        int position;
-        QString text;
-    };
-
-    void request(Change change);
-    void applyPendingChanges();
-    void apply(const Change& change);
+    void apply(const BoardChange& change);
 
     MainWindow& window;
     EventQueue& queue;
     std::array<QLineEdit*, lineCount> devStatus{};
     QPushButton* goHome = nullptr;
-
-    WakeUpSignal guiThreadWakeUp;
-    std::mutex pendingMutex;
-    std::vector<Change> pending;
-    bool wakeUpSent = false;
+    ChangeQueue changes{[this](const BoardChange& change) { apply(change); }};
 };

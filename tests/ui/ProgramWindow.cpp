@@ -1,5 +1,7 @@
 #include "ProgramWindow.h"
 
+#include "QueuedEvents.h"
+
 #include "ui/Application.h"
 #include "ui/Event.h"
 #include "ui/EventQueue.h"
@@ -46,8 +48,8 @@ QPushButton* ProgramWindow::goHome() const
 QStringList ProgramWindow::takeEvents()
 {
     QStringList events;
-    while (!queue.isEmpty())
-        events << describe(queue.waitForNextEvent());
+    for (const Event& event : QueuedEvents::take(queue))
+        events << describe(event);
     return events;
 }
 

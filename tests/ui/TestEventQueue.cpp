@@ -1,4 +1,5 @@
 #include "ProgramWindow.h"
+#include "QueuedEvents.h"
 #include "UiTestMain.h"
 
 #include "ui/Event.h"
@@ -50,8 +51,7 @@ private:
 void TestEventQueue::cleanup()
 {
     deadline.stop();
-    while (!queue.isEmpty())
-        queue.waitForNextEvent();
+    QueuedEvents::take(queue);
 }
 
 void TestEventQueue::postMarkerAfterDeadline()
@@ -74,7 +74,7 @@ void TestEventQueue::takesEventsOldestFirst()
     QCOMPARE(middle.source, &second);
     const Event newest = queue.waitForNextEvent();
     QCOMPARE(newest.kind, EventKind::WindowClose);
-    QVERIFY(queue.isEmpty());
+    QVERIFY(QueuedEvents::take(queue).empty());
 }
 
 void TestEventQueue::takesAQueuedEventWithoutDispatching()
@@ -92,14 +92,14 @@ void TestEventQueue::takesAQueuedEventWithoutDispatching()
 
 void TestEventQueue::sleepsUntilAnEventIsPosted()
 {
-    QVERIFY(queue.isEmpty());
+    QVERIFY(QueuedEvents::take(queue).empty());
     QTimer::singleShot(50, &first, [this] { queue.post({EventKind::MenuAction, &first, 3}); });
     postMarkerAfterDeadline();
 
     const Event event = queue.waitForNextEvent();
     QCOMPARE(event.source, &first);
     QCOMPARE(event.data, 3);
-    QVERIFY(queue.isEmpty());
+    QVERIFY(QueuedEvents::take(queue).empty());
 }
 
 void TestEventQueue::quitRequestBecomesAppTerminate_data()
@@ -124,7 +124,7 @@ void TestEventQueue::quitRequestBecomesAppTerminate()
     postMarkerAfterDeadline();
     const Event event = queue.waitForNextEvent();
     QCOMPARE(program.describe(event), QStringLiteral("AppTerminate none 0"));
-    QVERIFY(queue.isEmpty());
+    QVERIFY(QueuedEvents::take(queue).empty());
 
     // The application goes on: its window stays and its timers still fire.
     QVERIFY(program.window->isVisible());

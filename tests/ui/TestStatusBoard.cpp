@@ -1,5 +1,6 @@
 #include "ModalBoxAnswerer.h"
 #include "ProgramWindow.h"
+#include "QueuedEvents.h"
 #include "UiTestMain.h"
 
 #include "ui/ClientArea.h"
@@ -15,8 +16,11 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,9 +72,14 @@ private slots:
 private:
     QStringList boardState() const;
     void recordTextChanges();
-    // Ten workers, worker i setting texts 0 .. count-1 on line i; the one
-    // given also hides the button halfway through.
+    // Ten workers, worker i setting texts 0 .. count-1 on line i once the
+    // gate is open; the one given also hides the button halfway through.
     std::vector<std::thread> startWorkers(int count, int hidingWorker = -1);
+    // The workers wait here, for ten seconds at most, so that a gate never
+    // opened fails the test instead of hanging it.
+    void waitForGate();
+    void openGate();
+    bool everyLineShowsItsLastText(int count) const;
     void verifyEveryLineWentThroughItsTextsInOrder(int count);
     void clickAt(QWidget* control);
 
@@ -78,6 +87,9 @@ private:
     std::unique_ptr<ProgramWindow> program;
     std::array<QStringList, QtStatusBoard::lineCount> textsShown;
     std::atomic<int> workersDone{0};
+    std::mutex gateMutex;
+    std::condition_variable gateOpened;
+    bool gateOpen = true; // guarded by gateMutex
 };
 
 namespace {
@@ -104,6 +116,7 @@ void TestStatusBoard::init()
     for (QStringList& texts : textsShown)
         texts.clear();
     workersDone = 0;
+    openGate();
 }
 
 void TestStatusBoard::cleanup()
@@ -136,6 +149,7 @@ std::vector<std::thread> TestStatusBoard::startWorkers(int count, int hidingWork
     QtStatusBoard& board = *program->board;
     for (int i = 0; i < QtStatusBoard::lineCount; ++i)
         workers.emplace_back([this, &board, i, count, hidingWorker] {
+            waitForGate();
             for (int number = 0; number < count; ++number) {
                 board.setStatusText(i, workerText(i, number));
                 if (i == hidingWorker && number == count / 2)
@@ -144,6 +158,29 @@ std::vector<std::thread> TestStatusBoard::startWorkers(int count, int hidingWork
             ++workersDone;
         });
     return workers;
+}
+
+void TestStatusBoard::waitForGate()
+{
+    std::unique_lock lock(gateMutex);
+    gateOpened.wait_for(lock, std::chrono::seconds(10), [this] { return gateOpen; });
+}
+
+void TestStatusBoard::openGate()
+{
+    {
+        std::scoped_lock lock(gateMutex);
+        gateOpen = true;
+    }
+    gateOpened.notify_all();
+}
+
+bool TestStatusBoard::everyLineShowsItsLastText(int count) const
+{
+    for (int i = 0; i < QtStatusBoard::lineCount; ++i)
+        if (program->line(i)->text() != workerQText(i, count - 1))
+            return false;
+    return true;
 }
 
 void TestStatusBoard::verifyEveryLineWentThroughItsTextsInOrder(int count)
@@ -544,7 +581,7 @@ void TestStatusBoard::workerChangeIsAppliedDuringTheWait()
 
     QCOMPARE(event.source, &lastTextSeen);
     QCOMPARE(event.data, 42);
-    QVERIFY(queue.isEmpty());
+    QVERIFY(QueuedEvents::take(queue).empty());
     QCOMPARE(program->line(4)->text(), workerQText(4, 4));
     QCOMPARE(textsShown[4].constLast(), workerQText(4, 4));
 }
@@ -585,19 +622,31 @@ void TestStatusBoard::workersChangesSurviveTheAboutBox()
 {
     recordTextChanges();
     const int hidingWorker = 6;
+    {
+        std::scoped_lock lock(gateMutex);
+        gateOpen = false;
+    }
     std::vector<std::thread> workers = startWorkers(textsPerWorker, hidingWorker);
 
-    // The box stays up until every worker has made all its changes.
-    ModalBoxAnswerer answerer([this] { return workersDone == QtStatusBoard::lineCount; });
+    // The answerer is asked only while the box is up: the workers start then,
+    // and the box stays up until its own loop has applied all they changed.
+    bool appliedWhileUp = false;
+    ModalBoxAnswerer answerer([this, &appliedWhileUp] {
+        openGate();
+        appliedWhileUp = workersDone == QtStatusBoard::lineCount && everyLineShowsItsLastText(textsPerWorker)
+                         && !program->goHome()->isVisible();
+        return appliedWhileUp;
+    });
     MessageBox::show(program->window, QStringLiteral("Perkaroo only works with coffee!"), false);
     for (std::thread& worker : workers)
         worker.join();
 
     QVERIFY2(answerer.seen().shown, "the About box was shown");
     QVERIFY2(!answerer.seen().timedOut, "the workers finished while the About box was up");
+    QVERIFY2(appliedWhileUp, "the About box's own loop applied every change the workers made while it was up");
     QVERIFY(answerer.seen().dismissedWithOk);
     verifyEveryLineWentThroughItsTextsInOrder(textsPerWorker);
-    QTRY_VERIFY(!program->goHome()->isVisible());
+    QVERIFY(!program->goHome()->isVisible());
 }
 
 int main(int argc, char** argv)
