@@ -217,9 +217,15 @@ class HostileInputTest(unittest.TestCase):
 
     def about_box(self):
         """Help > About... by mouse, input to the blocked main window, then OK by key."""
-        item = self.program.geometry(self.open_menu(HELP))
-        self.click_at(item.x + item.width // 2, item.y + item.height // 2)
-        box = wait_until(self.program.message_box, CATCH_UP, "the About box after a click on Help > About...")
+        # No loss of the desktop's: like its title, the menu now and then misses a click as it opens.
+        for _ in range(3):
+            item = self.program.geometry(self.open_menu(HELP))
+            self.click_at(item.x + item.width // 2, item.y + item.height // 2)
+            box = poll_until(self.program.message_box, 5)
+            if box:
+                break
+        else:
+            box = wait_until(self.program.message_box, CATCH_UP, "the About box after a click on Help > About...")
         for _ in range(self.chance.randint(0, 3)):
             self.click_beside(box)
         # openbox hands a click on the blocked main window to the modal box, so the box keeps the
@@ -239,8 +245,8 @@ class HostileInputTest(unittest.TestCase):
         wait_until(lambda: box not in self.program.own_windows(), CATCH_UP, f"{key} to dismiss the About box")
 
     def dismiss_any_about_box(self):
-        """Escape on every About box still up: a click at random may have chosen About in a menu
-        left open."""
+        """Escape on every About box still up: a click on the About item that looked lost may have
+        been taken after all, or a click at random may have chosen About in a menu left open."""
         while (box := self.program.message_box()) is not None:
             self.press_on_box(box, "Escape")
 
@@ -250,7 +256,7 @@ class HostileInputTest(unittest.TestCase):
 
     def open_menu(self, menu):
         """Clicks the menu's title until its menu opens, as a user clicks again when no menu shows."""
-        # No loss of the desktop's: now and then Qt's menu bar closes the menu on the click's release.
+        # No loss of the desktop's: now and then the menu bar closes the menu on the click's release.
         for _ in range(3):
             self.dismiss_any_about_box()
             self.leave_any_menu()
