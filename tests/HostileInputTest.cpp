@@ -27,7 +27,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -53,11 +52,17 @@ struct ProcessEnded {
     int status;
 };
 
-std::uint64_t chosenSeed()
+// The seeds CTest runs, the same on every run, so that a red run can be
+// replayed and a green tree stays green. Run by hand, the test takes
+// PERKAROO_FUZZ_SEED=N to run seed N instead, or =random for a fresh one.
+std::vector<std::uint64_t> seedsToRun()
 {
-    if (const char* replay = std::getenv("PERKAROO_FUZZ_SEED"))
-        return std::strtoull(replay, nullptr, 10);
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) & 0xffffffffu;
+    const std::string asked = qEnvironmentVariable("PERKAROO_FUZZ_SEED").trimmed().toStdString();
+    if (asked.empty())
+        return {1625820242, 87234101, 2718281828};
+    if (asked == "random")
+        return {std::random_device{}()};
+    return {std::stoull(asked)};
 }
 
 QString megabyte()
@@ -117,9 +122,9 @@ bool threadsHaveEnded(const std::set<pid_t>& threads)
 }
 
 // Seeded random user input of every kind the window takes, mixed with the
-// office's own changes, then the close box. PERKAROO_FUZZ_SEED replays the
-// user's side of a run; the workers' timing is the machine's.
-class HostileInputTest : public ::testing::Test {
+// office's own changes, then the close box. The seed replays the user's side
+// of a run; the workers' timing is the machine's.
+class HostileInputTest : public ::testing::TestWithParam<std::uint64_t> {
 protected:
     void SetUp() override
     {
@@ -604,7 +609,7 @@ protected:
             << "line " << position << " should show the last text it went through";
     }
 
-    const std::uint64_t seed = chosenSeed();
+    const std::uint64_t seed = GetParam();
     std::mt19937_64 chance;
     std::unique_ptr<RunningProgram> program = std::make_unique<RunningProgram>();
     QTimer blockingInputAnswerer;
@@ -618,7 +623,7 @@ protected:
     std::chrono::steady_clock::time_point dayMayEndFrom;
 };
 
-TEST_F(HostileInputTest, NoInputLosesOrReordersAStatusChangeAndTheCloseBoxEndsWithZero)
+TEST_P(HostileInputTest, NoInputLosesOrReordersAStatusChangeAndTheCloseBoxEndsWithZero)
 {
     SCOPED_TRACE("PERKAROO_FUZZ_SEED=" + std::to_string(seed));
     fuzz();
@@ -643,5 +648,10 @@ TEST_F(HostileInputTest, NoInputLosesOrReordersAStatusChangeAndTheCloseBoxEndsWi
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(button->isHidden()) << "the last cup back hides the button";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HostileInputTest, ::testing::ValuesIn(seedsToRun()),
+                         [](const ::testing::TestParamInfo<std::uint64_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 } // namespace

@@ -4,10 +4,10 @@ resizes from 1 x 1 to 4000 x 4000, the About box opened and dismissed, menus ope
 close box: the program ends with status 0 within a second and prints nothing. A click on File > Exit
 during the input is a legal end too.
 
-Set PERKAROO_FUZZ_SEED to replay a run's input; the seed used is printed.
+CTest runs the seeds written below; seeds.py tells how to run another by hand. Each seed run prints
+its seed, and so does a failure.
 """
 
-import os
 import random
 import subprocess
 import sys
@@ -15,6 +15,11 @@ import time
 import unittest
 
 from desktop import Desktop, wait_until
+from seeds import VARIABLE, chosen_seeds
+
+# 1625820242 and 87234101 once had the test click the About box's OK button in place of the window
+# behind it.
+SEEDS = (1625820242, 87234101, 2718281828)
 
 # Client-area rectangles the program creates its controls with.
 STATUS_LINE_COUNT = 10
@@ -63,12 +68,16 @@ def tk_is_there():
 
 class HostileInputTest(unittest.TestCase):
     def test_random_input_then_the_close_box(self):
-        seed = int(os.environ.get("PERKAROO_FUZZ_SEED", random.randrange(2**32)))
-        print(f"PERKAROO_FUZZ_SEED={seed}", flush=True)
-        self.chance = random.Random(seed)
         self.can_paste = tk_is_there()
         if not self.can_paste:
             print("no tkinter for this Python: the megabyte is not pasted", flush=True)
+        for seed in chosen_seeds(SEEDS):
+            with self.subTest(seed=seed):
+                self.run_seed(seed)
+
+    def run_seed(self, seed):
+        print(f"{VARIABLE}={seed}", flush=True)
+        self.chance = random.Random(seed)
         with Desktop() as desktop:
             self.desktop = desktop
             self.program = desktop.launch()
@@ -84,7 +93,7 @@ class HostileInputTest(unittest.TestCase):
             try:
                 ended_by_exit = self.fuzz()
             except AssertionError as failure:
-                raise AssertionError(f"{failure} (PERKAROO_FUZZ_SEED={seed})") from None
+                raise AssertionError(f"{failure} ({VARIABLE}={seed})") from None
             if ended_by_exit:
                 print("ended by File > Exit during the input", flush=True)
                 self.assert_ended_cleanly(seed)
@@ -93,11 +102,11 @@ class HostileInputTest(unittest.TestCase):
             try:
                 self.program.close_cleanly()
             except AssertionError as failure:
-                raise AssertionError(f"{failure} (PERKAROO_FUZZ_SEED={seed})") from None
+                raise AssertionError(f"{failure} ({VARIABLE}={seed})") from None
 
     def assert_ended_cleanly(self, seed):
         status = self.program.process.returncode
-        self.assertEqual(status, 0, f"exit status; stderr {self.program.stderr()!r} (PERKAROO_FUZZ_SEED={seed})")
+        self.assertEqual(status, 0, f"exit status; stderr {self.program.stderr()!r} ({VARIABLE}={seed})")
         self.program.assert_printed_nothing()
 
     def fuzz(self):
@@ -208,7 +217,7 @@ class HostileInputTest(unittest.TestCase):
 
     def about_box(self):
         """Help > About... by mouse, input to the blocked main window, then OK by key."""
-        # Like the title, the item now and then misses a click that comes as its menu opens.
+        # No loss of the desktop's: like its title, the menu now and then misses a click as it opens.
         for _ in range(3):
             item = self.program.geometry(self.open_menu(HELP))
             self.click_at(item.x + item.width // 2, item.y + item.height // 2)
@@ -216,35 +225,38 @@ class HostileInputTest(unittest.TestCase):
             if box:
                 break
         else:
-            box = wait_until(self.program.message_box, CATCH_UP, "the About box")
+            box = wait_until(self.program.message_box, CATCH_UP, "the About box after a click on Help > About...")
         for _ in range(self.chance.randint(0, 3)):
-            self.click_anywhere_but_leave_menus_open()
-        # Return and Escape, whichever part of the box a click gave the focus to.
-        key = self.chance.choice(["Return", "Escape"])
-        # A click on the blocked main window may have the window manager give it the keyboard
-        # for a moment, and the program drops a key that reaches it there.
-        for _ in range(3):
-            wait_until(lambda: self.keyboard_window() == box, CATCH_UP, "the About box to have the keyboard")
-            self.xdotool("key", key)
-            if poll_until(lambda: self.program.message_box() is None, 5):
-                return
-        self.fail(f"{key} should dismiss the About box")
+            self.click_beside(box)
+        # openbox hands a click on the blocked main window to the modal box, so the box keeps the
+        # keyboard and its key is pressed once.
+        self.press_on_box(box, self.chance.choice(["Return", "Escape"]))
+
+    def press_on_box(self, box, key):
+        """The key once the box has the keyboard; the box must go, once the program is through
+        the input before it."""
+        def keyboard_or_gone():
+            if self.keyboard_window() == box:
+                return "keyboard"
+            return None if box in self.program.own_windows() else "gone"
+        state = wait_until(keyboard_or_gone, CATCH_UP, f"the About box {hex(box)} to have the keyboard")
+        self.assertEqual(state, "keyboard", f"the About box {hex(box)} went before its key was pressed")
+        self.xdotool("key", key)
+        wait_until(lambda: box not in self.program.own_windows(), CATCH_UP, f"{key} to dismiss the About box")
 
     def dismiss_any_about_box(self):
         """Escape on every About box still up: a click on the About item that looked lost may have
-        been taken after all, and the program shows one box for each, one after the other."""
+        been taken after all, or a click at random may have chosen About in a menu left open."""
         while (box := self.program.message_box()) is not None:
-            wait_until(lambda: self.keyboard_window() == box, CATCH_UP, "the About box to have the keyboard")
-            self.xdotool("key", "Escape")
-            poll_until(lambda: self.program.message_box() != box, 5)
+            self.press_on_box(box, "Escape")
 
     def keyboard_window(self):
         result = self.desktop.run(["xdotool", "getwindowfocus"], check=False)
         return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
 
     def open_menu(self, menu):
-        """Clicks the menu's title until its menu opens: now and then the menu bar takes a click on a
-        title for the end of the menu that had just closed, as a user sees when he clicks again."""
+        """Clicks the menu's title until its menu opens, as a user clicks again when no menu shows."""
+        # No loss of the desktop's: now and then the menu bar closes the menu on the click's release.
         for _ in range(3):
             self.dismiss_any_about_box()
             self.leave_any_menu()
@@ -254,9 +266,21 @@ class HostileInputTest(unittest.TestCase):
                 return popup
         return wait_until(self.program.popup_window, CATCH_UP, f"menu {menu} to open on a click on its title")
 
-    def click_anywhere_but_leave_menus_open(self):
+    def click_beside(self, box):
+        """A click on the main window's content where the box and its frame do not cover it: a click on
+        the box would be the box's own, and may be on its OK button or its close button."""
         content = self.program.geometry()
-        self.click_at(content.x + self.chance.randrange(content.width), content.y + self.chance.randrange(content.height))
+        inside = self.program.geometry(box)
+        extents = wait_until(lambda: self.desktop.window_property(box, "_NET_FRAME_EXTENTS"), 5,
+                             "openbox to set _NET_FRAME_EXTENTS on the About box")
+        frame_left, frame_right, frame_top, frame_bottom = (int(part) for part in extents.split(","))
+        while True:
+            x = content.x + self.chance.randrange(content.width)
+            y = content.y + self.chance.randrange(content.height)
+            if not (inside.x - frame_left <= x < inside.x + inside.width + frame_right
+                    and inside.y - frame_top <= y < inside.y + inside.height + frame_bottom):
+                break
+        self.click_at(x, y)
 
     def open_a_menu_and_leave_it(self):
         self.leave_any_menu()

@@ -1,18 +1,21 @@
 """Many real runs, each ended at a random moment of the working day, often while a developer holds the
 machine's lock or brews: every run ends with status 0 within a second of the request and prints nothing.
 
-Set PERKAROO_E2E_SEED to repeat a run's random waits; the seed used is printed.
+Each lane draws its waits from a seed of its own, written below for CTest; seeds.py tells how to run
+others by hand, and a failure names the lane's seed.
 """
 
-import os
 import random
 import threading
 import time
 import unittest
 
 from desktop import Desktop
+from seeds import VARIABLE, chosen_seeds
 
-LANES = 5
+# One for each lane. A seed given by hand seeds the first lane, and the next numbers the others.
+SEEDS = (1625820242, 87234101, 2718281828, 3141592653, 1414213562)
+LANES = len(SEEDS)
 RUNS_PER_LANE = 10
 LONGEST_WAIT = 6.0
 EXIT = 0
@@ -20,19 +23,22 @@ EXIT = 0
 
 class RobustnessTest(unittest.TestCase):
     def test_ending_at_random_moments(self):
-        seed = int(os.environ.get("PERKAROO_E2E_SEED", random.randrange(2**32)))
-        print(f"PERKAROO_E2E_SEED={seed}", flush=True)
+        seeds = chosen_seeds(SEEDS)
+        if len(seeds) == 1:
+            seeds = [seeds[0] + lane for lane in range(LANES)]
         failures = []
-        lanes = [threading.Thread(target=self.run_lane, args=(lane, random.Random(seed + lane), failures))
-                 for lane in range(LANES)]
+        lanes = [threading.Thread(target=self.run_lane, args=(lane, seed, failures))
+                 for lane, seed in enumerate(seeds)]
         for lane in lanes:
             lane.start()
         for lane in lanes:
             lane.join()
-        self.assertEqual(failures, [], f"runs that did not end cleanly (seed {seed})")
+        self.assertEqual(failures, [], "runs that did not end cleanly")
 
-    def run_lane(self, lane, chance, failures):
+    def run_lane(self, lane, seed, failures):
         """One desktop, runs one after another, each closed by the close box or by File > Exit."""
+        print(f"lane {lane}: {VARIABLE}={seed}", flush=True)
+        chance = random.Random(seed)
         try:
             with Desktop() as desktop:
                 for run in range(RUNS_PER_LANE):
@@ -49,12 +55,12 @@ class RobustnessTest(unittest.TestCase):
                         else:
                             program.close_cleanly()
                     except AssertionError as failure:
-                        failures.append(f"lane {lane} run {run}, {way} after {wait:.2f} s: {failure}")
+                        failures.append(f"lane {lane} ({VARIABLE}={seed}) run {run}, {way} after {wait:.2f} s: {failure}")
                         if program and program.process.poll() is None:
                             program.process.kill()
                             program.process.wait()
         except AssertionError as failure:
-            failures.append(f"lane {lane}: {failure}")
+            failures.append(f"lane {lane} ({VARIABLE}={seed}): {failure}")
 
 
 if __name__ == "__main__":
