@@ -7,11 +7,13 @@
 #include <QMenu>
 #include <QPushButton>
 
-Program::Program(EventQueue& queue, Sleeper& sleeper, RandomSource& random, std::function<void(int)> endProcess)
+Program::Program(EventQueue& queue, Sleeper& sleeper, RandomSource& random, std::function<void(int)> endProcess,
+                 OfficeBoard officeBoard)
     : queue(queue)
     , sleeper(sleeper)
     , random(random)
     , endProcess(std::move(endProcess))
+    , officeBoard(std::move(officeBoard))
 {}
 
 void Program::setApplicationTitle()
@@ -46,7 +48,8 @@ void Program::createButton()
 
 void Program::createMachine()
 {
-    services.emplace(OfficeServices{*board, sleeper, random});
+    StatusBoard& boardOfTheOffice = officeBoard ? officeBoard(*board) : *board;
+    services.emplace(OfficeServices{boardOfTheOffice, sleeper, random});
     office.createMachine(*services);
 }
 

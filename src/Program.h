@@ -26,7 +26,14 @@ public:
     static constexpr int width = 640;
     static constexpr int height = 480;
 
-    Program(EventQueue& queue, Sleeper& sleeper, RandomSource& random, std::function<void(int)> endProcess);
+    // What the office writes its changes through, given the window's board:
+    // the board itself unless a test puts something around it.
+    using OfficeBoard = std::function<StatusBoard&(QtStatusBoard&)>;
+
+    // endProcess ends the process with the status given; the program passes
+    // an immediate exit.
+    Program(EventQueue& queue, Sleeper& sleeper, RandomSource& random, std::function<void(int)> endProcess,
+            OfficeBoard officeBoard = {});
 
     void setApplicationTitle();
     void createMainWindow();
@@ -56,5 +63,6 @@ private:
     Sleeper& sleeper;
     RandomSource& random;
     std::function<void(int)> endProcess;
+    OfficeBoard officeBoard;
     std::optional<OfficeServices> services;
 };

@@ -1,15 +1,12 @@
 #include "DayChecker.h"
-#include "EventLoop.h"
 #include "ForwardingStatusBoard.h"
-#include "OfficeStaffing.h"
+#include "Program.h"
+#include "ProgramStartUp.h"
+#include "QueuedEvents.h"
 #include "ScaledSleeper.h"
-#include "WorkerThreads.h"
 #include "office/SharedRandomSource.h"
-#include "ui/Application.h"
 #include "ui/EventQueue.h"
 #include "ui/MainWindow.h"
-#include "ui/MessageBox.h"
-#include "ui/QtStatusBoard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,8 +42,6 @@ constexpr int sleepDivisor = 10;
 constexpr int mostPastes = 3;
 constexpr qsizetype hugeText = 65536;
 constexpr qsizetype keptTextLength = 4096;
-constexpr int exitTag = 1;
-constexpr int aboutTag = 3;
 
 struct ProcessEnded {
     int status;
@@ -89,25 +84,38 @@ struct Shown {
     }
 };
 
-// The program put together as the program's start-up does, except that the
-// office writes through a recorder and sleeps a tenth of the real times. The
-// window is declared first so that it goes last.
+// The program put together by its own start-up steps, except that the office
+// writes through a recorder and sleeps a tenth of the real times, and that
+// ending the process ends the program's loop instead. The window, which the
+// program never destroys, goes last.
 struct RunningProgram {
-    std::unique_ptr<MainWindow> window;
+    RunningProgram()
+        : program(
+            queue, sleeper, random,
+            [this](int status) {
+                endStatuses.push_back(status);
+                throw ProcessEnded{status};
+            },
+            [this](QtStatusBoard& board) -> StatusBoard& {
+                recorder = std::make_unique<ForwardingStatusBoard>(board);
+                return *recorder;
+            })
+    {}
+
+    ~RunningProgram()
+    {
+        loop.reset();
+        program.board.reset();
+        delete program.AppWindow;
+    }
+
     EventQueue queue;
-    QMenu* fileMenu = nullptr;
-    QMenu* helpMenu = nullptr;
-    QAction* exitItem = nullptr;
-    QAction* aboutItem = nullptr;
-    std::unique_ptr<QtStatusBoard> board;
-    std::unique_ptr<ForwardingStatusBoard> recorder;
     ScaledSleeper sleeper{sleepDivisor};
     SharedRandomSource random;
-    std::optional<OfficeServices> services;
-    Office office;
-    ThreadHandles handles;
-    std::optional<EventLoop> loop;
+    std::unique_ptr<ForwardingStatusBoard> recorder;
     std::vector<int> endStatuses;
+    Program program;
+    std::optional<EventLoop> loop;
     std::array<std::vector<Shown>, Office::teamSize> shown;
     std::array<bool, Office::teamSize> editing{};
 };
@@ -140,7 +148,7 @@ protected:
         // A run cut short must still see every worker home before the office
         // goes; workers that never end leave it in place for them.
         Developer::EOB = true;
-        for (std::thread& handle : program->handles) {
+        for (std::thread& handle : running->program.handles) {
             if (handle.joinable())
                 handle.detach();
         }
@@ -148,57 +156,41 @@ protected:
         EXPECT_TRUE(ended) << "every developer should go home and every worker thread should end";
         Developer::EOB = false;
         if (!ended)
-            (void)program.release();
+            (void)running.release();
     }
 
     void startProgram()
     {
-        Application::setTitle(QStringLiteral("Perkaroo"));
-        program->window.reset(MainWindow::create(program->queue, Application::title(), 0, 0, 640, 480));
-        MainWindow& window = *program->window;
-        startSize = window.size();
-        program->fileMenu = window.createMenu(QStringLiteral("&File"), 0);
-        program->exitItem = window.createMenuItem(program->fileMenu, QStringLiteral("E&xit"), exitTag);
-        program->helpMenu = window.createMenu(QStringLiteral("&Help"), 2);
-        program->aboutItem = window.createMenuItem(program->helpMenu, QStringLiteral("&About..."), aboutTag);
-        window.refreshMenus();
-        program->board = std::make_unique<QtStatusBoard>(window, program->queue);
-        program->board->createStatusLines();
-        program->board->createButton();
+        ProgramStartUp::createWindowAndBoard(running->program);
+        startSize = window()->size();
         for (int i = 0; i < Office::teamSize; ++i)
             recordWhatTheLineShows(i);
-        program->recorder = std::make_unique<ForwardingStatusBoard>(*program->board);
-        program->services.emplace(OfficeServices{*program->recorder, program->sleeper, program->random});
-        program->office.createMachine(*program->services);
-        program->office.createDevelopers(*program->services);
-        StartWorkerThreads(program->office, program->handles);
-        program->loop.emplace(
-            program->queue, program->board->button(),
-            EventLoop::Actions{.shutDown = [this] { return ShutDown(*program->board, program->handles); },
-                               .showAbout =
-                                   [this] {
-                                       MessageBox::show(program->window.get(),
-                                                        QStringLiteral("Perkaroo only works with coffee!"), false);
-                                   },
-                               .endProcess =
-                                   [this](int status) {
-                                       program->endStatuses.push_back(status);
-                                       throw ProcessEnded{status};
-                                   }});
+        ProgramStartUp::staffAndStartWorkers(running->program);
+        running->loop.emplace(running->program.eventLoop());
         QObject::connect(&blockingInputAnswerer, &QTimer::timeout, [this] { answerBlockingInput(); });
         blockingInputAnswerer.start(25);
+    }
+
+    MainWindow* window() const
+    {
+        return running->program.AppWindow;
+    }
+
+    QtStatusBoard& board() const
+    {
+        return *running->program.board;
     }
 
     // textEdited comes just before the textChanged of the same user edit, so
     // the flag marks that one change as the user's.
     void recordWhatTheLineShows(int position)
     {
-        QLineEdit* line = program->board->statusLines()[position];
-        QObject::connect(line, &QLineEdit::textEdited, [this, position] { program->editing[position] = true; });
+        QLineEdit* line = board().statusLines()[position];
+        QObject::connect(line, &QLineEdit::textEdited, [this, position] { running->editing[position] = true; });
         QObject::connect(line, &QLineEdit::textChanged, [this, position](const QString& text) {
-            program->shown[position].push_back({text.size() <= keptTextLength ? text : QString(), text.size(),
-                                                qHash(text), program->editing[position]});
-            program->editing[position] = false;
+            running->shown[position].push_back({text.size() <= keptTextLength ? text : QString(), text.size(),
+                                                qHash(text), running->editing[position]});
+            running->editing[position] = false;
         });
     }
 
@@ -211,8 +203,10 @@ protected:
             return false;
         QCoreApplication::processEvents();
         try {
-            while (!program->queue.isEmpty())
-                program->loop->handle(program->queue.waitForNextEvent());
+            for (auto events = QueuedEvents::take(running->queue); !events.empty();
+                 events = QueuedEvents::take(running->queue))
+                for (const Event& event : events)
+                    running->loop->handle(event);
         } catch (const ProcessEnded&) {
             return false;
         }
@@ -221,7 +215,7 @@ protected:
 
     bool processEnded() const
     {
-        return !program->endStatuses.empty();
+        return !running->endStatuses.empty();
     }
 
     int between(int first, int last)
@@ -236,7 +230,7 @@ protected:
 
     QWindow* mainWindow() const
     {
-        return program->window->windowHandle();
+        return window()->windowHandle();
     }
 
     // Keys go where the user's keyboard goes: to the window with the focus.
@@ -248,18 +242,18 @@ protected:
 
     QPoint centreOf(QWidget* widget) const
     {
-        return widget->mapTo(program->window.get(), widget->rect().center());
+        return widget->mapTo(window(), widget->rect().center());
     }
 
     QPoint menuTitle(QMenu* menu) const
     {
-        QMenuBar* bar = program->window->menuBar();
-        return bar->mapTo(program->window.get(), bar->actionGeometry(menu->menuAction()).center());
+        QMenuBar* bar = window()->menuBar();
+        return bar->mapTo(window(), bar->actionGeometry(menu->menuAction()).center());
     }
 
     QPoint anywhere()
     {
-        const QSize size = program->window->size();
+        const QSize size = window()->size();
         // Now and then just outside the window, where a click closes an open menu.
         const int margin = oneIn(10) ? 50 : 0;
         return {between(-margin, size.width() - 1 + margin), between(-margin, size.height() - 1 + margin)};
@@ -272,8 +266,8 @@ protected:
 
     bool onTheButton(QPoint position) const
     {
-        QPushButton* button = program->board->button();
-        return button->isVisible() && button->rect().contains(button->mapFrom(program->window.get(), position));
+        QPushButton* button = board().button();
+        return button->isVisible() && button->rect().contains(button->mapFrom(window(), position));
     }
 
     void clickAnywhere()
@@ -286,10 +280,10 @@ protected:
 
     QLineEdit* clickALine()
     {
-        QLineEdit* line = program->board->statusLines()[between(0, Office::teamSize - 1)];
+        QLineEdit* line = board().statusLines()[between(0, Office::teamSize - 1)];
         const QRect area = line->rect();
         QTest::mouseClick(mainWindow(), Qt::LeftButton, {},
-                          line->mapTo(program->window.get(), QPoint(between(0, area.width() - 1), area.height() / 2)));
+                          line->mapTo(window(), QPoint(between(0, area.width() - 1), area.height() / 2)));
         return line;
     }
 
@@ -317,7 +311,7 @@ protected:
         }
         const QString character = characters[between(0, static_cast<int>(characters.size()) - 1)];
         // A space presses the button when it has the focus.
-        if (character == " " && !dayMayEnd() && QApplication::focusWidget() == program->board->button())
+        if (character == " " && !dayMayEnd() && QApplication::focusWidget() == board().button())
             return;
         const char16_t first = character.at(0).toUpper().unicode();
         const Qt::Key key = character.size() == 1 ? Qt::Key(first) : Qt::Key_unknown;
@@ -361,7 +355,7 @@ protected:
 
     void pressTheButtonQuickly()
     {
-        const QPoint button = centreOf(program->board->button());
+        const QPoint button = centreOf(board().button());
         QTest::mouseDClick(mainWindow(), Qt::LeftButton, {}, button);
         if (oneIn(2))
             QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, button);
@@ -391,28 +385,29 @@ protected:
         for (int i = 0; i < count; ++i) {
             const QSize size = randomSize();
             if (oneIn(2))
-                program->window->resize(size);
+                window()->resize(size);
             else
                 mainWindow()->resize(size);
             QCoreApplication::processEvents();
         }
         if (oneIn(2))
-            program->window->resize(startSize);
+            window()->resize(startSize);
     }
 
     void chooseAbout()
     {
-        QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, menuTitle(program->helpMenu));
-        QMenu* menu = program->helpMenu;
+        QTest::mouseClick(mainWindow(), Qt::LeftButton, {}, menuTitle(running->program.helpMenu));
+        QMenu* menu = running->program.helpMenu;
         if (!menu->isVisible())
             return;
-        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(program->aboutItem).center());
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                          menu->actionGeometry(running->program.about).center());
     }
 
     void openAMenuAndLeaveIt()
     {
         QTest::mouseClick(mainWindow(), Qt::LeftButton, {},
-                          menuTitle(oneIn(2) ? program->fileMenu : program->helpMenu));
+                          menuTitle(oneIn(2) ? running->program.fileMenu : running->program.helpMenu));
         if (oneIn(2))
             QTest::keyClick(keyboardWindow(), Qt::Key_Escape);
         else
@@ -544,16 +539,16 @@ protected:
         for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i)
             QTest::keyClick(keyboardWindow(), Qt::Key_Escape);
         ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << "Escape should close every menu";
-        program->window->close();
+        window()->close();
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
             ADD_FAILURE() << "the close box should have ended the loop within 20 s";
-            program->queue.post({EventKind::WindowClose, program->window.get(), 0});
+            running->queue.post({EventKind::WindowClose, window(), 0});
         });
         watchdog.start(20'000);
         try {
-            program->loop->run();
+            running->loop->run();
         } catch (const ProcessEnded&) {
         }
     }
@@ -561,7 +556,7 @@ protected:
     bool everyoneWentHome() const
     {
         for (int i = 0; i < Office::teamSize; ++i) {
-            const std::vector<std::u16string> requests = program->recorder->lineRequests(i);
+            const std::vector<std::u16string> requests = running->recorder->lineRequests(i);
             if (requests.empty() || !requests.back().ends_with(u" went home."))
                 return false;
         }
@@ -570,7 +565,7 @@ protected:
 
     bool workersEnded() const
     {
-        return threadsHaveEnded(program->recorder->writerThreads());
+        return threadsHaveEnded(running->recorder->writerThreads());
     }
 
     // Each line must have gone through every text the office asked for, in
@@ -581,14 +576,14 @@ protected:
     // text asked for, or on what the user typed after it was shown.
     void checkTheLineWentThroughItsTexts(int position)
     {
-        const std::vector<std::u16string> requests = program->recorder->lineRequests(position);
+        const std::vector<std::u16string> requests = running->recorder->lineRequests(position);
         QString current;
         std::size_t next = 0;
         const auto skipTextsAlreadyShown = [&] {
             while (next < requests.size() && QString::fromStdU16String(requests[next]) == current)
                 ++next;
         };
-        for (const Shown& change : program->shown[position]) {
+        for (const Shown& change : running->shown[position]) {
             skipTextsAlreadyShown();
             if (!change.edited) {
                 ASSERT_LT(next, requests.size()) << "line " << position << " shows a program text nobody asked for";
@@ -603,15 +598,15 @@ protected:
         skipTextsAlreadyShown();
         ASSERT_EQ(next, requests.size()) << "line " << position << " never showed \""
                                          << std::string(requests[next].begin(), requests[next].end()) << "\"";
-        const QString text = program->board->statusLines()[position]->text();
-        ASSERT_FALSE(program->shown[position].empty());
-        EXPECT_TRUE(program->shown[position].back().is(text))
+        const QString text = board().statusLines()[position]->text();
+        ASSERT_FALSE(running->shown[position].empty());
+        EXPECT_TRUE(running->shown[position].back().is(text))
             << "line " << position << " should show the last text it went through";
     }
 
     const std::uint64_t seed = GetParam();
     std::mt19937_64 chance;
-    std::unique_ptr<RunningProgram> program = std::make_unique<RunningProgram>();
+    std::unique_ptr<RunningProgram> running = std::make_unique<RunningProgram>();
     QTimer blockingInputAnswerer;
     int modalTicks = 0;
     int popupTicks = 0;
@@ -628,7 +623,7 @@ TEST_P(HostileInputTest, NoInputLosesOrReordersAStatusChangeAndTheCloseBoxEndsWi
     SCOPED_TRACE("PERKAROO_FUZZ_SEED=" + std::to_string(seed));
     fuzz();
     printSummary();
-    ASSERT_EQ(program->endStatuses, std::vector<int>{0}) << "the process should end once, with status 0";
+    ASSERT_EQ(running->endStatuses, std::vector<int>{0}) << "the process should end once, with status 0";
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return everyoneWentHome() && workersEnded(); }, 30'000))
         << "every developer should go home and every worker thread should end after the close";
@@ -638,12 +633,12 @@ TEST_P(HostileInputTest, NoInputLosesOrReordersAStatusChangeAndTheCloseBoxEndsWi
     for (int i = 0; i < Office::teamSize; ++i)
         checkTheLineWentThroughItsTexts(i);
 
-    DayChecker checker(program->office.devName);
-    for (const auto& [position, text] : program->recorder->requests())
+    DayChecker checker(running->program.office.devName);
+    for (const auto& [position, text] : running->recorder->requests())
         ASSERT_EQ(checker.take(position, text), "");
     EXPECT_EQ(checker.finish(), "");
 
-    QPushButton* button = program->board->button();
+    QPushButton* button = board().button();
     EXPECT_EQ(button->text(), "Office is closing!");
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(button->isHidden()) << "the last cup back hides the button";

@@ -1,6 +1,7 @@
 #include "Program.h"
 #include "ControlledSleeper.h"
 #include "EventLog.h"
+#include "ProgramStartUp.h"
 #include "ProgramTeardown.h"
 #include "ScriptedRandom.h"
 #include "ThreadCount.h"
@@ -72,15 +73,8 @@ protected:
     void startOffice()
     {
         firstCup = sleeper.holdOnAnyLine(cupSleep);
-        program->setApplicationTitle();
-        program->createMainWindow();
-        program->createMenus();
-        program->createStatusLines();
-        program->createButton();
-        program->createMachine();
-        program->createDevelopers();
-        threadsBefore = runningThreadCount();
-        program->startWorkerThreads();
+        ProgramStartUp::createWindowAndBoard(*program);
+        ProgramStartUp::staffAndStartWorkers(*program, [this] { threadsBefore = runningThreadCount(); });
     }
 
     QLineEdit* line(int position) const
@@ -121,23 +115,13 @@ TEST_F(ProgramTest, StartUpCreatesEachObjectOnceAndGivesDeveloperIHisOwnThreadAn
     const auto topLevels = QApplication::topLevelWidgets();
     EXPECT_EQ(std::ranges::count_if(topLevels, [](QWidget* widget) { return qobject_cast<MainWindow*>(widget); }), 1);
 
+    // What the menus read and carry is the window test's to check, on the
+    // menus this step makes.
     program->createMenus();
     const QList<QAction*> menus = program->AppWindow->menuBar()->actions();
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0], program->fileMenu->menuAction());
     EXPECT_EQ(menus[1], program->helpMenu->menuAction());
-    EXPECT_EQ(program->fileMenu->title(), "File");
-    EXPECT_EQ(program->helpMenu->title(), "Help");
-    EXPECT_EQ(program->fileMenu->actions(), QList<QAction*>{program->xit});
-    EXPECT_EQ(program->helpMenu->actions(), QList<QAction*>{program->about});
-    EXPECT_EQ(program->xit->text(), "Exit");
-    EXPECT_EQ(program->about->text(), "About...");
-    EXPECT_EQ(program->fileMenu->menuAction()->data(), 0);
-    EXPECT_EQ(program->xit->data(), 1);
-    EXPECT_EQ(program->helpMenu->menuAction()->data(), 2);
-    EXPECT_EQ(program->about->data(), 3);
-    for (const QAction* item : {program->xit, program->about})
-        EXPECT_TRUE(item->shortcut().isEmpty());
 
     program->createStatusLines();
     program->createButton();

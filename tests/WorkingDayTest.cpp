@@ -1,5 +1,6 @@
 #include "DayChecker.h"
 #include "Program.h"
+#include "ProgramStartUp.h"
 #include "ProgramTeardown.h"
 #include "QueuedEvents.h"
 #include "ThreadCount.h"
@@ -44,20 +45,13 @@ protected:
 
     void startOffice()
     {
-        program->setApplicationTitle();
-        program->createMainWindow();
-        program->createMenus();
-        program->createStatusLines();
-        program->createButton();
+        ProgramStartUp::createWindowAndBoard(*program);
         for (int i = 0; i < Office::teamSize; ++i) {
             QObject::connect(line(i), &QLineEdit::textChanged, line(i), [this, i](const QString& text) {
                 shown.push_back({i, text, program->board->button()->isHidden()});
             });
         }
-        program->createMachine();
-        program->createDevelopers();
-        threadsBefore = runningThreadCount();
-        program->startWorkerThreads();
+        ProgramStartUp::staffAndStartWorkers(*program, [this] { threadsBefore = runningThreadCount(); });
     }
 
     QLineEdit* line(int position) const

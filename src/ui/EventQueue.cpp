@@ -15,8 +15,3 @@ Event EventQueue::waitForNextEvent()
     events.pop_front();
     return event;
 }
-
-bool EventQueue::isEmpty() const
-{
-    return events.empty();
-}

@@ -16,8 +16,6 @@ public:
     // meanwhile without ending the wait.
     Event waitForNextEvent();
 
-    bool isEmpty() const;
-
 private:
     std::deque<Event> events;
 };

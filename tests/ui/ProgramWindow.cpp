@@ -1,8 +1,8 @@
 #include "ProgramWindow.h"
 
+#include "ProgramStartUp.h"
 #include "QueuedEvents.h"
 
-#include "ui/Application.h"
 #include "ui/Event.h"
 #include "ui/EventQueue.h"
 #include "ui/MainWindow.h"
@@ -14,22 +14,23 @@
 
 ProgramWindow::ProgramWindow(EventQueue& queue)
     : queue(queue)
+    // Without an event loop nothing ends the process.
+    , program(queue, sleeper, random, [](int) {})
 {
-    Application::setTitle(QStringLiteral("Perkaroo"));
-    window = MainWindow::create(queue, Application::title(), 0, 0, 640, 480);
-    fileMenu = window->createMenu(QStringLiteral("&File"), 0);
-    xit = window->createMenuItem(fileMenu, QStringLiteral("E&xit"), 1);
-    helpMenu = window->createMenu(QStringLiteral("&Help"), 2);
-    about = window->createMenuItem(helpMenu, QStringLiteral("&About..."), 3);
-    window->refreshMenus();
-    board = std::make_unique<QtStatusBoard>(*window, queue);
-    board->createStatusLines();
-    board->createButton();
+    ProgramStartUp::createWindowAndBoard(program);
+    window = program.AppWindow;
+    fileMenu = program.fileMenu;
+    xit = program.xit;
+    helpMenu = program.helpMenu;
+    about = program.about;
+    board = program.board.get();
 }
 
 ProgramWindow::~ProgramWindow()
 {
-    board.reset();
+    // The program leaves its window and board in place; a test takes them
+    // down, the board first.
+    program.board.reset();
     delete window;
     // Deleting the window may still report, for example, a lost focus.
     takeEvents();

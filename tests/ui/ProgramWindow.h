@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/QtStatusBoard.h"
+#include "Program.h"
+#include "office/SharedRandomSource.h"
+#include "office/ThreadSleeper.h"
 
 #include <QStringList>
-
-#include <memory>
 
 class EventQueue;
 class MainWindow;
@@ -15,8 +15,8 @@ class QObject;
 class QPushButton;
 struct Event;
 
-// The main window, its menus and the status board, built in the order and
-// with the arguments that the program uses at start-up.
+// The main window, its menus and the status board, built by the program's
+// own start-up steps, without the office.
 class ProgramWindow {
 public:
     explicit ProgramWindow(EventQueue& queue);
@@ -35,10 +35,18 @@ public:
     bool activate();
 
     EventQueue& queue;
+
+private:
+    // Nothing sleeps or draws: no developer is created.
+    ThreadSleeper sleeper;
+    SharedRandomSource random;
+
+public:
+    Program program;
     MainWindow* window = nullptr;
     QMenu* fileMenu = nullptr;
     QAction* xit = nullptr;
     QMenu* helpMenu = nullptr;
     QAction* about = nullptr;
-    std::unique_ptr<QtStatusBoard> board;
+    QtStatusBoard* board = nullptr;
 };
