@@ -1,37 +1,23 @@
-"""A private X desktop (Xvfb with openbox) and the real program driven on it from outside.
+"""The real program on a private X desktop (Xvfb with openbox), driven from outside.
 
-Every Desktop has a display of its own, picked by the X server itself, so tests can run
-side by side. Everything it starts is ended by its process id when it closes.
+Every Desktop has a display of its own, so tests can run side by side; the desktop itself is the
+one the benchmarks run on too, from tools/private_desktop.py.
 """
 
 import os
-import select
-import shutil
 import struct
 import subprocess
-import tempfile
+import sys
 import time
 
-SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
-POLL_INTERVAL = 0.05
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from private_desktop import SCREEN_HEIGHT, SCREEN_WIDTH, TOOLS, PrivateDesktop, wait_until  # noqa: E402
 
 # Client-area coordinates the program places its controls at.
 STATUS_LINE_COUNT = 10
 STATUS_LINE_LEFT, STATUS_LINE_TOP, STATUS_LINE_PITCH, STATUS_LINE_HEIGHT = 4, 4, 30, 24
 BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH, BUTTON_HEIGHT = 240, 400, 140, 24
 STATUS_STRIP_HEIGHT = 18
-
-
-def wait_until(condition, timeout, expected, interval=POLL_INTERVAL):
-    """Polls condition until it gives a true value, which is returned; fails after timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"expected {expected} within {timeout} s")
-        time.sleep(interval)
 
 
 def program_path():
@@ -73,113 +59,20 @@ def is_dark(pixel):
     return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 128
 
 
-class Desktop:
-    """Xvfb at 1280x1024x24 with openbox on top, in a private temporary folder.
+class Desktop(PrivateDesktop):
+    """The private desktop with what the tests use on it: the screen's pixels, the program, input.
 
-    title_font_size, when given, makes openbox draw its title bars with a font that large,
-    so taller than its default of 20 pixels."""
+    The screen is 1280x1024x24."""
 
     def __init__(self, title_font_size=None):
-        self.title_font_size = title_font_size
-        self.folder = tempfile.mkdtemp(prefix="perkaroo-e2e-")
-        self.processes = []
-        self.display = None
+        super().__init__(title_font_size, tools=TOOLS + ("xdotool", "xwininfo", "xprop"))
         self.framebuffer = None
 
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exception):
-        self.close()
-
     def start(self):
-        for tool in ("Xvfb", "openbox", "xdotool", "wmctrl", "xwininfo", "xprop"):
-            if shutil.which(tool) is None:
-                raise AssertionError(f"{tool} is needed on PATH (packages xvfb openbox xdotool wmctrl x11-utils)")
-        self.runtime_folder = os.path.join(self.folder, "runtime")
-        os.mkdir(self.runtime_folder, 0o700)
-        config_folder = os.path.join(self.folder, "config")
-        os.mkdir(config_folder)
-        if self.title_font_size:
-            self.write_openbox_title_font(config_folder)
-        self.start_server()
-        # openbox reads its configuration from a private folder, so it uses the system default theme.
-        # It runs the startup command once it has finished starting: a window mapped while it
-        # still starts up may never be shown.
-        ready = os.path.join(self.folder, "openbox-ready")
-        self.spawn(["openbox", "--startup", f"touch {ready}"], "openbox", {"XDG_CONFIG_HOME": config_folder})
-        wait_until(lambda: os.path.exists(ready), 10, "openbox to report that it has started")
-        wait_until(lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0, 10,
-                   "openbox to manage the display")
+        super().start()
         # The pointer starts in the screen's middle, where it would be drawn over a window's pixels.
         self.run(["xdotool", "mousemove", str(SCREEN_WIDTH - 1), str(SCREEN_HEIGHT - 1)])
-        self.framebuffer = Framebuffer(os.path.join(self.folder, "Xvfb_screen0"))
-
-    def write_openbox_title_font(self, config_folder):
-        os.mkdir(os.path.join(config_folder, "openbox"))
-        fonts = "".join(f'<font place="{place}"><size>{self.title_font_size}</size></font>'
-                        for place in ("ActiveWindow", "InactiveWindow"))
-        with open(os.path.join(config_folder, "openbox", "rc.xml"), "w") as rc:
-            rc.write(f'<openbox_config xmlns="http://openbox.org/3.4/rc"><theme>{fonts}</theme></openbox_config>\n')
-
-    def start_server(self):
-        read_end, write_end = os.pipe()
-        try:
-            self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                        f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-fbdir", self.folder, "-nolisten", "tcp",
-                        "-noreset"], "xvfb", {}, pass_fds=(write_end,))
-            os.close(write_end)
-            write_end = None
-            number = b""
-            deadline = time.monotonic() + 10
-            while not number.endswith(b"\n"):
-                remaining = deadline - time.monotonic()
-                if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
-                    raise AssertionError("expected Xvfb to report its display number within 10 s")
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    raise AssertionError(f"Xvfb ended before it had a display: {self.log('xvfb')}")
-                number += chunk
-            self.display = ":" + number.decode().strip()
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
-
-    def environment(self, extra):
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SESSION_MANAGER")}
-        environment.update({"DISPLAY": self.display or "", "XDG_RUNTIME_DIR": self.runtime_folder})
-        environment.update(extra)
-        return environment
-
-    def spawn(self, command, name, extra, **options):
-        """Starts a long-running process whose output goes to files named after it."""
-        with open(self.log_path(name, "out"), "wb") as out, open(self.log_path(name, "err"), "wb") as err:
-            process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                                       env=self.environment(extra), **options)
-        self.processes.append(process)
-        return process
-
-    def log_path(self, name, stream):
-        return os.path.join(self.folder, f"{name}.{stream}")
-
-    def log(self, name, stream="err"):
-        with open(self.log_path(name, stream), "rb") as log:
-            return log.read().decode(errors="replace")
-
-    def run(self, command, check=True):
-        """Runs an X tool on this display to its end."""
-        result = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                                env=self.environment({}), timeout=20)
-        if check and result.returncode != 0:
-            raise AssertionError(f"{' '.join(command)} failed ({result.returncode}): {result.stderr.strip()}")
-        return result
+        self.framebuffer = Framebuffer(self.screen_image_path())
 
     def launch(self, name="perkaroo"):
         """Starts the program and waits for its main window."""
@@ -215,19 +108,6 @@ class Desktop:
     def active_window(self):
         result = self.run(["xdotool", "getactivewindow"], check=False)
         return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
-
-    def close(self):
-        """Ends every process started here, the latest first, and removes the folder."""
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        self.processes.clear()
-        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 class Geometry:
