@@ -8,11 +8,14 @@ CTest runs the seeds written below; seeds.py tells how to run another by hand. E
 its seed, and so does a failure.
 """
 
+import ctypes
+import ctypes.util
 import random
 import subprocess
 import sys
 import time
 import unittest
+from contextlib import closing
 
 from desktop import Desktop, wait_until
 from seeds import VARIABLE, chosen_seeds
@@ -54,12 +57,34 @@ root.mainloop()
 """
 
 
-def poll_until(condition, timeout):
-    """The condition's true value once it holds within timeout seconds, else None."""
-    try:
-        return wait_until(condition, timeout, "")
-    except AssertionError:
-        return None
+class PointerButtons:
+    """Whether a pointer button is down, as the X server has it: Xlib's XQueryPointer on a connection of
+    the test's own to the display."""
+
+    MASKS = 0x1F00  # Button1Mask to Button5Mask
+
+    def __init__(self, display_name):
+        self.xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.xlib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.xlib.XOpenDisplay(display_name.encode())
+        if not self.display:
+            raise AssertionError(f"expected to open the display {display_name} with Xlib")
+        self.root = self.xlib.XDefaultRootWindow(self.display)
+
+    def any_down(self):
+        windows = [ctypes.c_ulong() for _ in range(2)]
+        coordinates = [ctypes.c_int() for _ in range(4)]
+        mask = ctypes.c_uint()
+        self.xlib.XQueryPointer(self.display, self.root, *map(ctypes.byref, windows + coordinates + [mask]))
+        return bool(mask.value & self.MASKS)
+
+    def close(self):
+        self.xlib.XCloseDisplay(self.display)
 
 
 def tk_is_there():
@@ -78,8 +103,10 @@ class HostileInputTest(unittest.TestCase):
     def run_seed(self, seed):
         print(f"{VARIABLE}={seed}", flush=True)
         self.chance = random.Random(seed)
-        with Desktop() as desktop:
+        # The X connection closes before the display it is on.
+        with Desktop() as desktop, closing(PointerButtons(desktop.display)) as buttons:
             self.desktop = desktop
+            self.buttons = buttons
             self.program = desktop.launch()
             self.start_size = self.program.geometry()
             # Measured once on the painted window: after a resize the window may stay unpainted
@@ -143,6 +170,30 @@ class HostileInputTest(unittest.TestCase):
 
     def click_at(self, x, y, button=1, repeat=1):
         self.xdotool("mousemove", x, y, "click", "--repeat", repeat, "--delay", 60, button)
+        # openbox holds a press on the window it manages, and the pointer with it, until it has
+        # focused and raised the window; keys and xdotool's pointer moves (warps) pass a held click,
+        # which then reaches the program after them, its release where the pointer was warped to.
+        # A mouse's own moves wait behind the click, so the next input waits for the release.
+        wait_until(lambda: not self.buttons.any_down(), CATCH_UP, "openbox to let the click through")
+
+    def wait_for_the_program(self):
+        """Waits until the program has handled the input so far, which it may still be working through,
+        or has ended (File > Exit). Qt notes the time of a key press on its window (_NET_WM_USER_TIME)
+        as it reads the press, before its widgets get the input read with it, and reads a second press
+        only after that."""
+        for _ in range(2):
+            before = self.latest_user_time()
+            self.xdotool("key", "shift")
+            wait_until(lambda: self.program.process.poll() is not None or self.latest_user_time() > before,
+                       CATCH_UP, "the program to take a press of Shift")
+
+    def latest_user_time(self):
+        """The latest user input time that the program noted on any of its windows, shown or not: Qt
+        notes it on the window it holds to have the keyboard, a menu or the About box among them, which
+        may be hidden by then."""
+        windows = self.desktop.run(["xdotool", "search", "--pid", str(self.program.process.pid)], check=False)
+        times = (self.desktop.window_property(window, "_NET_WM_USER_TIME") for window in windows.stdout.split())
+        return max((int(time) for time in times if time), default=0)
 
     def on_the_button(self, x, y):
         left, top = self.button_corner
@@ -217,15 +268,9 @@ class HostileInputTest(unittest.TestCase):
 
     def about_box(self):
         """Help > About... by mouse, input to the blocked main window, then OK by key."""
-        # No loss of the desktop's: like its title, the menu now and then misses a click as it opens.
-        for _ in range(3):
-            item = self.program.geometry(self.open_menu(HELP))
-            self.click_at(item.x + item.width // 2, item.y + item.height // 2)
-            box = poll_until(self.program.message_box, 5)
-            if box:
-                break
-        else:
-            box = wait_until(self.program.message_box, CATCH_UP, "the About box after a click on Help > About...")
+        item = self.program.geometry(self.open_menu(HELP))
+        self.click_at(item.x + item.width // 2, item.y + item.height // 2)
+        box = wait_until(self.program.message_box, CATCH_UP, "the About box after a click on Help > About...")
         for _ in range(self.chance.randint(0, 3)):
             self.click_beside(box)
         # openbox hands a click on the blocked main window to the modal box, so the box keeps the
@@ -245,8 +290,8 @@ class HostileInputTest(unittest.TestCase):
         wait_until(lambda: box not in self.program.own_windows(), CATCH_UP, f"{key} to dismiss the About box")
 
     def dismiss_any_about_box(self):
-        """Escape on every About box still up: a click on the About item that looked lost may have
-        been taken after all, or a click at random may have chosen About in a menu left open."""
+        """Escape on every About box still up: a click at random may have chosen About in a menu
+        left open."""
         while (box := self.program.message_box()) is not None:
             self.press_on_box(box, "Escape")
 
@@ -255,15 +300,12 @@ class HostileInputTest(unittest.TestCase):
         return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
 
     def open_menu(self, menu):
-        """Clicks the menu's title until its menu opens, as a user clicks again when no menu shows."""
-        # No loss of the desktop's: now and then the menu bar closes the menu on the click's release.
-        for _ in range(3):
-            self.dismiss_any_about_box()
-            self.leave_any_menu()
-            self.click_at(*self.menu_title(menu))
-            popup = poll_until(self.program.popup_window, 5)
-            if popup:
-                return popup
+        """Clicks the menu's title and gives its menu once it shows."""
+        # A menu or box that the program shows late, for a click before, would take the click.
+        self.wait_for_the_program()
+        self.dismiss_any_about_box()
+        self.leave_any_menu()
+        self.click_at(*self.menu_title(menu))
         return wait_until(self.program.popup_window, CATCH_UP, f"menu {menu} to open on a click on its title")
 
     def click_beside(self, box):
@@ -283,6 +325,7 @@ class HostileInputTest(unittest.TestCase):
         self.click_at(x, y)
 
     def open_a_menu_and_leave_it(self):
+        self.wait_for_the_program()
         self.leave_any_menu()
         self.click_at(*self.menu_title(self.chance.randrange(2)))
         if self.chance.random() < 0.5:
