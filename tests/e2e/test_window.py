@@ -39,20 +39,39 @@ class WindowPlacement(ProgramOnDesktop):
         self.program.close_cleanly()
 
     def test_every_control_stands_whole_at_its_creation_place(self):
-        client_left, client_top, client_width, client_height = self.program.client_rect()
-        box = wait_until(self.program.button_box, 5, "the button below the status lines")
-        found = {f"status line {index}": self.status_line_box(index) for index in range(STATUS_LINE_COUNT)}
-        found["button"] = (box[0] - client_left, box[1] - client_top, box[2], box[3])
         expected = {f"status line {index}": (STATUS_LINE_LEFT, STATUS_LINE_TOP + STATUS_LINE_PITCH * index,
-                                             client_width - 8, STATUS_LINE_HEIGHT)
+                                             CONTENT_WIDTH - 8, STATUS_LINE_HEIGHT)
                     for index in range(STATUS_LINE_COUNT)}
         expected["button"] = (BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH, BUTTON_HEIGHT)
-        self.assertEqual(found, expected, "left, top, width and height in client coordinates, as drawn")
+        # The window is looked at again while it may still be mapping and painting, as a user's eye
+        # would; what counts is what it settles on.
+        seen = []
+
+        def controls_in_place():
+            seen.append((self.drawn_controls(), self.program.geometry(), self.program.client_rect()))
+            return seen[-1][0] == expected
+
+        try:
+            wait_until(controls_in_place, 5, "every control drawn at its creation rectangle")
+        except AssertionError:
+            found, content, client = seen[-1]
+            self.assertEqual(found, expected, f"left, top, width and height in client coordinates, as drawn; "
+                                              f"content {content}, client area {client}")
+        client_height = self.program.client_rect()[3]
         self.assertGreater(client_height, BUTTON_TOP + BUTTON_HEIGHT, "room below the button in the client area")
         self.program.close_cleanly()
 
+    def drawn_controls(self):
+        """Each status line's and the button's rectangle in client coordinates, by their pixels."""
+        client_left, client_top, _, _ = self.program.client_rect()
+        found = {f"status line {index}": self.status_line_box(index) for index in range(STATUS_LINE_COUNT)}
+        box = self.program.button_box()
+        found["button"] = box and (box[0] - client_left, box[1] - client_top, box[2], box[3])
+        return found
+
     def status_line_box(self, index):
-        """Left, top, width and height of status line index in client coordinates, by the pixels of its frame.
+        """Left, top, width and height of status line index in client coordinates, by the pixels of its frame,
+        or None while nothing is drawn there.
 
         Only the client area is looked at, so a line that the strip or the window's edge cuts off measures short."""
         client_left, client_top, client_width, client_height = self.program.client_rect()
@@ -62,6 +81,8 @@ class WindowPlacement(ProgramOnDesktop):
         background = rows[0][0]
         middle = client_width // 2
         column = [y for y, row in enumerate(rows) if row[middle] != background]
+        if not column:
+            return None
         row = rows[(column[0] + column[-1]) // 2]
         marked = [x for x, pixel in enumerate(row) if pixel != background]
         return marked[0], band_top + column[0], marked[-1] - marked[0] + 1, column[-1] - column[0] + 1
