@@ -16,7 +16,7 @@
 int main(int argc, char* argv[])
 {
     EventQueue queue;
-    Application application(argc, argv, queue);
+    Application application(queue);
     ThreadSleeper sleeper;
     SharedRandomSource random;
     Program program(queue, sleeper, random, [](int status) { std::_Exit(status); });

@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
-int main(int argc, char* argv[])
+int main()
 {
     EventQueue queue;
-    Application application(argc, argv, queue);
+    Application application(queue);
     ThreadSleeper sleeper;
     SharedRandomSource random;
     // Workers may still be at the machine when the user ends the program: the

@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     EventQueue applicationQueue;
-    Application application(argc, argv, applicationQueue);
+    Application application(applicationQueue);
     // A sanitizer starts a thread of its own with the first thread the process
     // makes; one made and joined now keeps later thread counts comparable.
     std::thread([] {}).join();

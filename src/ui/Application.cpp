@@ -2,8 +2,18 @@
 
 #include "ui/EventQueue.h"
 
-Application::Application(int& argc, char** argv, EventQueue& queue)
-    : QApplication(argc, argv)
+namespace {
+
+// QApplication keeps a reference to its argument count and list for its whole
+// life, so they live as long as the process.
+char programName[] = "perkaroo";
+char* ownArguments[] = {programName, nullptr};
+int ownArgumentCount = 1;
+
+} // namespace
+
+Application::Application(EventQueue& queue)
+    : QApplication(ownArgumentCount, ownArguments)
     , queue(queue)
 {
     // The program's loop, not Qt's, decides when the process ends.

@@ -74,9 +74,9 @@ class Desktop(PrivateDesktop):
         self.run(["xdotool", "mousemove", str(SCREEN_WIDTH - 1), str(SCREEN_HEIGHT - 1)])
         self.framebuffer = Framebuffer(self.screen_image_path())
 
-    def launch(self, name="perkaroo"):
-        """Starts the program and waits for its main window."""
-        process = self.spawn([program_path()], name, {})
+    def launch(self, name="perkaroo", arguments=()):
+        """Starts the program, with the arguments given on its command line, and waits for its main window."""
+        process = self.spawn([program_path(), *arguments], name, {})
         return Perkaroo(self, process, name)
 
     def window_property(self, window, name):
@@ -224,13 +224,16 @@ class Perkaroo:
                 groups.append([x, x])
         return [(content.x + (first + last) // 2, content.y + height // 2) for first, last in groups]
 
+    def menu_titles(self):
+        """Screen centres of the menu bar's titles, left to right, once it shows the two titles."""
+        return wait_until(lambda: (lambda found: found if len(found) >= 2 else None)(self.menu_title_centres()),
+                          5, "the menu bar to show the titles File and Help")
+
     def choose(self, menu, item_window_timeout=5):
         """Opens the menu at index menu of the menu bar with the mouse and clicks its one item.
 
         Gives the time just before the item was clicked."""
-        titles = wait_until(lambda: (lambda found: found if len(found) >= 2 else None)(self.menu_title_centres()),
-                            5, "the menu bar to show the titles File and Help")
-        self.desktop.click(*titles[menu])
+        self.desktop.click(*self.menu_titles()[menu])
         popup = wait_until(lambda: self.popup_window(), item_window_timeout, f"the popup of menu {menu}")
         geometry = self.geometry(popup)
         chosen_at = time.monotonic()

@@ -8,14 +8,29 @@ from desktop import (BUTTON_HEIGHT, BUTTON_LEFT, BUTTON_TOP, BUTTON_WIDTH, STATU
 
 CONTENT_WIDTH, CONTENT_HEIGHT = 640, 480
 EXIT, ABOUT = 0, 1
+# Options that Qt itself would read from a command line, and a stray word: the program takes no
+# options, so a user who types them sees the window as it is without them.
+QT_OPTIONS = ("-qwindowgeometry", "300x200+100+100", "-geometry", "300x200+100+100", "-reverse",
+              "-qwindowtitle", "Other", "-title", "Other", "-style", "windows", "-platform", "offscreen", "stray")
 
 
 class ProgramOnDesktop:
-    """Starts the program afresh for each test on the class's desktop."""
+    """Starts the program afresh for each test on the class's desktop, with the class's arguments."""
+
+    arguments = ()
 
     def setUp(self):
-        self.program = self.desktop.launch(self.id().rsplit(".", 1)[-1])
+        self.program = self.desktop.launch(self.id().rsplit(".", 1)[-1], self.arguments)
         self.addCleanup(self.end_if_running)
+
+    def show_and_dismiss_about(self, what):
+        """Chooses Help > About..., checks the box's title and dismisses it with Return (its OK)."""
+        self.program.choose(ABOUT)
+        box = wait_until(self.program.message_box, 5, what)
+        self.assertEqual(self.program.title(box), "Perkaroo")
+        wait_until(lambda: self.desktop.active_window() == box, 5, "the About box to take the keyboard")
+        self.desktop.key("Return")
+        wait_until(lambda: self.program.message_box() is None, 5, "OK (Return) to dismiss the About box")
 
     def end_if_running(self):
         if self.program.process.poll() is None:
@@ -107,12 +122,7 @@ class WindowTest(WindowPlacement, unittest.TestCase):
 
     def test_about_box_can_be_shown_again_and_the_program_runs_on(self):
         for showing in range(2):
-            self.program.choose(ABOUT)
-            box = wait_until(self.program.message_box, 5, f"the About box, showing {showing + 1}")
-            self.assertEqual(self.program.title(box), "Perkaroo")
-            wait_until(lambda: self.desktop.active_window() == box, 5, "the About box to take the keyboard")
-            self.desktop.key("Return")
-            wait_until(lambda: self.program.message_box() is None, 5, "OK (Return) to dismiss the About box")
+            self.show_and_dismiss_about(f"the About box, showing {showing + 1}")
             self.program.check_running()
             self.assertIn(self.program.window, self.program.own_windows(), "main window still visible")
         self.program.close_cleanly()
@@ -128,6 +138,25 @@ class TallTitleBarTest(WindowPlacement, unittest.TestCase):
 
     def test_frame_is_tall(self):
         self.assertGreaterEqual(self.program.frame_extents()[2], 40, "openbox's title bar with the large font")
+        self.program.close_cleanly()
+
+
+class QtOptionsTest(WindowPlacement, unittest.TestCase):
+    """The window, its menus and the office when Qt's own options stand on the command line."""
+
+    arguments = QT_OPTIONS
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = cls.enterClassContext(Desktop())
+
+    def test_menus_read_left_to_right_the_lines_live_and_the_close_box_ends_it(self):
+        first_title = self.program.menu_titles()[0]
+        self.assertLess(first_title[0] - self.program.geometry().x, 40, "the first title at the menu bar's left edge")
+        # The second title from the left is Help: its item shows the About box, where File's would end the program.
+        self.show_and_dismiss_about("the About box from the second title's item")
+        wait_until(lambda: sum(map(self.program.status_line_shows_text, range(STATUS_LINE_COUNT))) >= 2, 10,
+                   "two developers to have written their status lines")
         self.program.close_cleanly()
 
 

@@ -12,7 +12,7 @@ template <typename TestClass>
 int runUiTest(int argc, char** argv)
 {
     EventQueue queue;
-    Application application(argc, argv, queue);
+    Application application(queue);
     TestClass test(queue);
     return QTest::qExec(&test, argc, argv);
 }
