@@ -1,7 +1,5 @@
 #include "ui/ChangeQueue.h"
 
-#include <QThread>
-
 ChangeQueue::ChangeQueue(Apply apply)
     : apply(std::move(apply))
 {
@@ -10,7 +8,7 @@ ChangeQueue::ChangeQueue(Apply apply)
 
 void ChangeQueue::request(BoardChange change)
 {
-    if (QThread::currentThread() == thread()) {
+    if (std::this_thread::get_id() == guiThread) {
         applyPending();
         apply(change);
         return;

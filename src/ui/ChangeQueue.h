@@ -7,14 +7,17 @@
 
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // Hands changes made on any thread to the thread that creates the queue, the
 // GUI thread, which applies them one by one in the order they were made.
-// Another thread only queues its change, guarded by pendingMutex, and wakes
-// the GUI thread once when the queue was empty: it neither waits for the GUI
-// thread nor touches Qt. The GUI thread applies the batch from whatever event
-// loop it waits in.
+// A call from another thread tells it from the GUI thread by its standard
+// thread id, adds the change (its text already a QString, plain data) to the
+// queue under pendingMutex and, when the queue was empty, writes to an eventfd
+// that wakes the GUI thread. It never waits for the GUI thread and asks Qt
+// nothing about threads, so Qt keeps no data for the worker. The GUI thread
+// applies the batch from whatever event loop it waits in.
 class ChangeQueue : public QObject {
 public:
     using Apply = std::function<void(const BoardChange&)>;
@@ -29,6 +32,7 @@ private:
     void applyPending();
 
     Apply apply;
+    const std::thread::id guiThread = std::this_thread::get_id();
     std::mutex pendingMutex;
     std::vector<BoardChange> pending;
     bool wakeUpSent = false; // guarded by pendingMutex
