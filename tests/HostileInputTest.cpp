@@ -2,6 +2,7 @@
 #include "ForwardingStatusBoard.h"
 #include "Program.h"
 #include "ProgramStartUp.h"
+#include "ProgramTeardown.h"
 #include "QueuedEvents.h"
 #include "ScaledSleeper.h"
 #include "office/SharedRandomSource.h"
@@ -147,13 +148,8 @@ protected:
         blockingInputAnswerer.stop();
         // A run cut short must still see every worker home before the office
         // goes; workers that never end leave it in place for them.
-        Developer::EOB = true;
-        for (std::thread& handle : running->program.handles) {
-            if (handle.joinable())
-                handle.detach();
-        }
-        const bool ended = QTest::qWaitFor([this] { return everyoneWentHome() && workersEnded(); }, 60'000);
-        EXPECT_TRUE(ended) << "every developer should go home and every worker thread should end";
+        const bool ended = endTheDay(
+            running->program, [this] { return everyoneWentHome() && workersEnded(); }, 60s);
         Developer::EOB = false;
         if (!ended)
             (void)running.release();

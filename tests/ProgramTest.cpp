@@ -53,17 +53,13 @@ protected:
         Developer::EOB = false;
     }
 
-    // Every developer goes home against sleeps that no longer wait; threads
-    // still attached are joined, detached ones are waited for. Only then is
+    // Every developer is sent home before his sleeps stop waiting, so none
+    // runs on through sleeps that pass at once; only once all have gone is
     // what they use destroyed.
     void TearDown() override
     {
         Developer::EOB = true;
         sleeper.releaseAll();
-        for (std::thread& handle : program->handles) {
-            if (handle.joinable())
-                handle.join();
-        }
         destroyOnceEveryoneWentHome(program, threadsBefore, 10s);
         Developer::EOB = false;
     }

@@ -38,7 +38,6 @@ protected:
 
     void TearDown() override
     {
-        Developer::EOB = true;
         destroyOnceEveryoneWentHome(program, threadsBefore, 60s);
         Developer::EOB = false;
     }
